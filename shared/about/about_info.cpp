@@ -1,0 +1,7 @@
+#include "about_info.h"
+
+namespace about {
+
+QString buildComments() { return QStringLiteral(GLIMMRA_COMMENTS); }
+
+} // namespace about

@@ -1,0 +1,30 @@
+#include "program.h"
+
+#include "frmAbout.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+namespace about {
+
+void initApplication(QApplication& app, const AboutInfo& info) {
+    QApplication::setApplicationName(info.title);
+    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setWindowIcon(info.icon);
+    // The windows are laid out in twips for a small dialog font; keep it the same
+    // on every desktop so that no caption is cut.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    app.setFont(font);
+}
+
+ProgramServices::ProgramServices(AboutInfo info) : info_(std::move(info)) {
+    dialogs_.setAboutHandler([this] {
+        frmAbout dialog(info_, registry_, launcher_, dialogs_);
+        dialog.exec();
+    });
+}
+
+} // namespace about

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "about_info.h"
+#include "platform/clock.h"
+#include "platform/qt_dialogs.h"
+#include "platform/registry.h"
+
+class QApplication;
+
+namespace about {
+
+// Sets the application's name, version, icon, font and style for a program.
+void initApplication(QApplication& app, const AboutInfo& info);
+
+// The real services a program's windows are given: dialogs, clock, registry.
+class ProgramServices {
+public:
+    explicit ProgramServices(AboutInfo info);
+    ProgramServices(const ProgramServices&) = delete;
+    ProgramServices& operator=(const ProgramServices&) = delete;
+
+    const AboutInfo& info() const { return info_; }
+    platform::Dialogs& dialogs() { return dialogs_; }
+    const platform::Clock& clock() const { return clock_; }
+
+private:
+    AboutInfo info_;
+    platform::SystemRegistry registry_;
+    platform::SystemLauncher launcher_;
+    platform::SystemClock clock_;
+    platform::QtDialogs dialogs_;
+};
+
+} // namespace about

@@ -1,0 +1,217 @@
+#include "charset.h"
+
+#include "platform/codepage.h"
+
+#include <QFile>
+#include <QList>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace glimmra {
+
+namespace {
+
+constexpr int rowsPerGlyph = 8;
+constexpr char header[] = "QXCharSet 1";
+
+QByteArray trimmedRight(const QByteArray& line) {
+    qsizetype end = line.size();
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) {
+        --end;
+    }
+    return line.left(end);
+}
+
+bool isSkipped(const QByteArray& line) {
+    const QByteArray t = line.trimmed();
+    return t.isEmpty() || t.startsWith('#');
+}
+
+CharsetResult lineError(int line, const QString& what) {
+    return {CharsetStatus::Invalid, QStringLiteral("Zeile %1: %2").arg(line).arg(what)};
+}
+
+CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& out) {
+    if (text.size() > maxCharsetFileSize) {
+        return {CharsetStatus::Invalid, QStringLiteral("Die Datei ist größer als 1 MiB.")};
+    }
+    const QList<QByteArray> lines = text.split('\n');
+    Charset result = base;
+    std::array<bool, glyphCount> seen{};
+    bool haveHeader = false;
+    qsizetype i = 0;
+    const qsizetype count = lines.size();
+    while (i < count) {
+        const int lineNo = static_cast<int>(i + 1);
+        const QByteArray& raw = lines[i];
+        ++i;
+        if (isSkipped(raw)) {
+            continue;
+        }
+        if (!haveHeader) {
+            if (raw.trimmed() != header) {
+                return lineError(lineNo, QStringLiteral("Kopfzeile „QXCharSet 1“ erwartet."));
+            }
+            haveHeader = true;
+            continue;
+        }
+        // A code line: the code in decimal, then at most a comment.
+        QByteArray codeText = raw;
+        const qsizetype hash = codeText.indexOf('#');
+        if (hash >= 0) {
+            codeText.truncate(hash);
+        }
+        codeText = codeText.trimmed();
+        bool ok = false;
+        const int code = codeText.toInt(&ok, 10);
+        const bool digitsOnly = !codeText.isEmpty() &&
+                                std::all_of(codeText.begin(), codeText.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+        if (!ok || !digitsOnly || code < 0 || code >= glyphCount) {
+            return lineError(lineNo, QStringLiteral("ungültiger Zeichencode „%1“ (erlaubt sind 0 bis 255).")
+                                         .arg(QString::fromUtf8(raw.trimmed().left(40))));
+        }
+        if (seen[static_cast<std::size_t>(code)]) {
+            return lineError(lineNo, QStringLiteral("Zeichencode %1 kommt doppelt vor.").arg(code));
+        }
+        seen[static_cast<std::size_t>(code)] = true;
+        // The eight rows follow at once; inside a block a '#' is a lit LED, not a comment.
+        Glyph glyph{};
+        for (int row = 0; row < rowsPerGlyph; ++row) {
+            const int rowLineNo = static_cast<int>(i + 1);
+            if (i >= count) {
+                return lineError(rowLineNo, QStringLiteral("Reihe %1 von Zeichen %2 fehlt.")
+                                                .arg(row + 1)
+                                                .arg(code));
+            }
+            const QByteArray rowText = trimmedRight(lines[i]);
+            ++i;
+            for (qsizetype c = 0; c < rowText.size(); ++c) {
+                if (rowText[c] != '#' && rowText[c] != '.') {
+                    return lineError(rowLineNo,
+                                     QStringLiteral("unerlaubtes Zeichen in Reihe %1 von Zeichen %2 "
+                                                    "(erlaubt sind # und .).")
+                                         .arg(row + 1)
+                                         .arg(code));
+                }
+            }
+            if (rowText.size() != 6) {
+                return lineError(rowLineNo, QStringLiteral("Reihe %1 von Zeichen %2 hat %3 statt 6 Zeichen.")
+                                                .arg(row + 1)
+                                                .arg(code)
+                                                .arg(rowText.size()));
+            }
+            for (int column = 0; column < 6; ++column) {
+                if (rowText[column] == '#') {
+                    glyph[static_cast<std::size_t>(column)] |= static_cast<std::uint8_t>(1u << row);
+                }
+            }
+        }
+        result.setGlyph(code, glyph);
+    }
+    if (!haveHeader) {
+        return {CharsetStatus::Invalid,
+                QStringLiteral("Zeile 1: Kopfzeile „QXCharSet 1“ fehlt.")};
+    }
+    out = result;
+    return {};
+}
+
+Charset makeBuiltin() {
+    QFile file(QStringLiteral(":/glimmra/builtin_charset.txt"));
+    Charset set;
+    if (file.open(QIODevice::ReadOnly)) {
+        // The compiled-in text is checked by the tests; a fault there leaves blanks.
+        parseInto(file.readAll(), Charset{}, set);
+    }
+    return set;
+}
+
+QString commentFor(int code) {
+    if (code < 32 || code == 127) {
+        return {};
+    }
+    const char32_t ch = platform::cp1252ToUnicode(static_cast<unsigned char>(code));
+    if (ch == 0xFFFD) {
+        return {};
+    }
+    if (code == 32) {
+        return QStringLiteral("Leerzeichen");
+    }
+    if (code == 0xA0) {
+        return QStringLiteral("geschütztes Leerzeichen");
+    }
+    if (code == 0xAD) {
+        return QStringLiteral("bedingter Trennstrich");
+    }
+    return QString(QChar(static_cast<char16_t>(ch)));
+}
+
+} // namespace
+
+const Charset& Charset::builtin() {
+    static const Charset set = makeBuiltin();
+    return set;
+}
+
+CharsetResult Charset::parse(const QByteArray& text, Charset& out) {
+    return parseInto(text, builtin(), out);
+}
+
+QByteArray Charset::serialize() const {
+    QByteArray out;
+    out.reserve(256 * 70);
+    out += header;
+    out += "\n# Zeichensatz: je Zeichen der Code und acht Reihen zu sechs LEDs, # an, . aus\n";
+    for (int code = 0; code < glyphCount; ++code) {
+        out += "\n" + QByteArray::number(code);
+        const QString comment = commentFor(code);
+        if (!comment.isEmpty()) {
+            out += "  # " + comment.toUtf8();
+        }
+        out += '\n';
+        const Glyph& g = glyph(code);
+        for (int row = 0; row < rowsPerGlyph; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                out += ((g[static_cast<std::size_t>(column)] >> row) & 1) ? '#' : '.';
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+CharsetResult Charset::load(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.exists()) {
+        return {CharsetStatus::NotFound,
+                QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(fileName)};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {CharsetStatus::IoError, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                                            .arg(fileName, file.errorString())};
+    }
+    // Read one byte past the limit, so a larger file is refused without reading it all.
+    const QByteArray text = file.read(maxCharsetFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return {CharsetStatus::IoError, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                                            .arg(fileName, file.errorString())};
+    }
+    CharsetResult result = parse(text, *this);
+    if (!result) {
+        result.error = QStringLiteral("„%1“, %2").arg(fileName, result.error);
+    }
+    return result;
+}
+
+CharsetResult Charset::save(const QString& fileName) const {
+    QSaveFile file(fileName);
+    const QByteArray text = serialize();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        return {CharsetStatus::IoError, QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
+                                            .arg(fileName, file.errorString())};
+    }
+    return {};
+}
+
+} // namespace glimmra

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace glimmra {
+
+// Six bytes, one per column of a 6 x 8 cell; bit n of a byte is row n, bit 0 the top row.
+using Glyph = std::array<std::uint8_t, 6>;
+
+inline constexpr int glyphCount = 256;
+inline constexpr qint64 maxCharsetFileSize = 1024 * 1024;
+
+enum class CharsetStatus { Ok, NotFound, Invalid, IoError };
+
+// The outcome of loading or saving, with a text the caller can show.
+struct CharsetResult {
+    CharsetStatus status = CharsetStatus::Ok;
+    QString error;
+    explicit operator bool() const { return status == CharsetStatus::Ok; }
+};
+
+class Charset {
+public:
+    // The set compiled into the program.
+    static const Charset& builtin();
+
+    const Glyph& glyph(int code) const { return glyphs_[static_cast<std::size_t>(code & 0xFF)]; }
+    void setGlyph(int code, const Glyph& g) { glyphs_[static_cast<std::size_t>(code & 0xFF)] = g; }
+    bool operator==(const Charset&) const = default;
+
+    // Parses the text of a character-set file. Codes the text leaves out get the
+    // built-in glyph. On failure `out` is untouched and the error names the line.
+    static CharsetResult parse(const QByteArray& text, Charset& out);
+    QByteArray serialize() const;
+
+    CharsetResult load(const QString& fileName);
+    // Replaces the file atomically: on any failure the old file stays as it was.
+    CharsetResult save(const QString& fileName) const;
+
+private:
+    std::array<Glyph, glyphCount> glyphs_{};
+};
+
+} // namespace glimmra

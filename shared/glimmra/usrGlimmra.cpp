@@ -1,0 +1,609 @@
+#include "usrGlimmra.h"
+
+#include "platform/codepage.h"
+#include "platform/input.h"
+#include "platform/twips.h"
+
+#include <QMetaProperty>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int glyphWidth = 6;
+constexpr int glyphHeight = 8;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) {
+        --q;
+    }
+    return q;
+}
+
+} // namespace
+
+usrGlimmra::usrGlimmra(QWidget* parent) : QWidget(parent), charset_(glimmra::Charset::builtin()) {
+    leds_.resize(static_cast<std::size_t>(columns_) * rows_);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void usrGlimmra::ApplyDesign(const QVariantMap& design) {
+    const QMetaObject* meta = metaObject();
+    for (auto it = design.constBegin(); it != design.constEnd(); ++it) {
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            QMetaProperty property = meta->property(i);
+            if (QString::fromLatin1(property.name()).compare(it.key(), Qt::CaseInsensitive) == 0) {
+                property.write(this, it.value());
+                break;
+            }
+        }
+    }
+}
+
+// --- grid ---------------------------------------------------------------------------
+
+void usrGlimmra::resizeGrid(int columns, int rows) {
+    columns = std::clamp(columns, 1, maxDimension);
+    rows = std::clamp(rows, 1, maxDimension);
+    if (columns == columns_ && rows == rows_) {
+        return;
+    }
+    invalidateAll();
+    std::vector<Led> grown(static_cast<std::size_t>(columns) * rows);
+    for (int y = 0; y < std::min(rows, rows_); ++y) {
+        for (int x = 0; x < std::min(columns, columns_); ++x) {
+            grown[static_cast<std::size_t>(y) * columns + x] = at(x, y);
+        }
+    }
+    leds_ = std::move(grown);
+    columns_ = columns;
+    rows_ = rows;
+}
+
+void usrGlimmra::SetColumns(int columns) { resizeGrid(columns, rows_); }
+void usrGlimmra::SetRows(int rows) { resizeGrid(columns_, rows); }
+
+// --- look -----------------------------------------------------------------------------
+
+#define GLIMMRA_LOOK_SETTER(Name, member)                                                      \
+    void usrGlimmra::Name(Color c) {                                                           \
+        if (member != c) {                                                                     \
+            member = c;                                                                        \
+            invalidateAll();                                                                   \
+        }                                                                                      \
+    }
+GLIMMRA_LOOK_SETTER(SetBackColor, backColor_)
+GLIMMRA_LOOK_SETTER(SetLedHighBackColor, highBack_)
+GLIMMRA_LOOK_SETTER(SetLedHighBorderColor, highBorder_)
+GLIMMRA_LOOK_SETTER(SetLedLoBackColor, loBack_)
+GLIMMRA_LOOK_SETTER(SetLedLoBorderColor, loBorder_)
+#undef GLIMMRA_LOOK_SETTER
+
+void usrGlimmra::SetShape(int shape) {
+    shape = std::clamp(shape, 0, 3);
+    if (shape != shape_) {
+        shape_ = shape;
+        invalidateAll();
+    }
+}
+
+void usrGlimmra::SetAppearance(int appearance) {
+    appearance = appearance ? 1 : 0;
+    if (appearance != appearance_) {
+        appearance_ = appearance;
+        invalidateAll();
+    }
+}
+
+void usrGlimmra::SetBorderStyle(int style) {
+    style = style ? 1 : 0;
+    if (style != borderStyle_) {
+        borderStyle_ = style;
+        invalidateAll();
+    }
+}
+
+void usrGlimmra::SetDrawWidth(int width) {
+    width = std::clamp(width, 1, 100);
+    if (width != drawWidth_) {
+        drawWidth_ = width;
+        invalidateAll();
+    }
+}
+
+void usrGlimmra::SetMousePointer(int pointer) {
+    mousePointer_ = pointer;
+    applyCursor();
+}
+
+void usrGlimmra::SetMouseIcon(const QPixmap& icon) {
+    mouseIcon_ = icon;
+    applyCursor();
+}
+
+void usrGlimmra::applyCursor() {
+    switch (mousePointer_) {
+    case 2:
+        setCursor(Qt::CrossCursor);
+        break;
+    case 99:
+        if (!mouseIcon_.isNull()) {
+            setCursor(QCursor(mouseIcon_));
+        } else {
+            unsetCursor();
+        }
+        break;
+    default:
+        unsetCursor();
+        break;
+    }
+}
+
+// --- twips ---------------------------------------------------------------------------------
+
+double usrGlimmra::Left() const { return platform::toTwips(x()); }
+double usrGlimmra::Top() const { return platform::toTwips(y()); }
+double usrGlimmra::Width() const { return platform::toTwips(width()); }
+double usrGlimmra::Height() const { return platform::toTwips(height()); }
+void usrGlimmra::SetLeft(double twips) { move(platform::toPixels(twips), y()); }
+void usrGlimmra::SetTop(double twips) { move(x(), platform::toPixels(twips)); }
+void usrGlimmra::SetWidth(double twips) {
+    resize(std::max(0, platform::toPixels(twips)), height());
+}
+void usrGlimmra::SetHeight(double twips) {
+    resize(width(), std::max(0, platform::toPixels(twips)));
+}
+
+// --- text ----------------------------------------------------------------------------------
+
+void usrGlimmra::drawCell(int x, int y, int glyphColumn, int glyphRow, const glimmra::Glyph& glyph) {
+    // Double width and height make every glyph LED a 2 x 2 block.
+    const int sx = doubleWidth_ ? 2 : 1;
+    const int sy = doubleHeight_ ? 2 : 1;
+    const bool lit = ((glyph[static_cast<std::size_t>(glyphColumn)] >> glyphRow) & 1) != inverted_;
+    for (int dy = 0; dy < sy; ++dy) {
+        for (int dx = 0; dx < sx; ++dx) {
+            SetLed(x + glyphColumn * sx + dx, y + glyphRow * sy + dy, lit);
+        }
+    }
+}
+
+void usrGlimmra::PrintChar(int x, int y, int code) {
+    const glimmra::Glyph& glyph = charset_.glyph(code);
+    const std::int64_t cw = glyphWidth * (doubleWidth_ ? 2 : 1);
+    const std::int64_t ch = glyphHeight * (doubleHeight_ ? 2 : 1);
+    if (x + cw <= 0 || y + ch <= 0 || x >= columns_ || y >= rows_) {
+        return;
+    }
+    for (int gc = 0; gc < glyphWidth; ++gc) {
+        for (int gr = 0; gr < glyphHeight; ++gr) {
+            drawCell(x, y, gc, gr, glyph);
+        }
+    }
+}
+
+void usrGlimmra::PrintText(int x, int y, const QString& text) {
+    // Each UTF-16 unit is one cell, so that a text's width is six LEDs per character.
+    // Only cells that touch the grid cost work: the leading cells left of it and the
+    // lines above it are skipped by arithmetic.
+    const std::int64_t n = text.size();
+    const std::int64_t cw = glyphWidth * (doubleWidth_ ? 2 : 1);
+    const std::int64_t ch = glyphHeight * (doubleHeight_ ? 2 : 1);
+    const std::int64_t lastColumn = columns_ - 1;
+    const std::int64_t cellsPerLine = lastColumn / cw + 1;
+    std::int64_t i = 0;
+    std::int64_t pos = x;
+    std::int64_t top = y;
+    if (pos < 0) {
+        const std::int64_t left = std::min(floorDiv(-pos, cw), n);
+        i += left;
+        pos += left * cw;
+    }
+    while (i < n) {
+        if (pos > lastColumn) {
+            pos = 0;
+            top += ch;
+        }
+        if (top >= rows_) {
+            break;
+        }
+        if (top + ch <= 0) {
+            i += (lastColumn - pos) / cw + 1;
+            pos = lastColumn + 1;
+            if (i >= n) {
+                break;
+            }
+            const std::int64_t linesAbove = std::max<std::int64_t>(0, floorDiv(-top, ch) - 1);
+            const std::int64_t skip = std::min(linesAbove, (n - i) / cellsPerLine);
+            i += skip * cellsPerLine;
+            top += skip * ch;
+            continue;
+        }
+        const QChar c = text.at(static_cast<qsizetype>(i));
+        const auto code = platform::unicodeToCp1252(c.isSurrogate() ? 0xFFFD : c.unicode());
+        PrintChar(static_cast<int>(pos), static_cast<int>(top), code.value_or('?'));
+        ++i;
+        pos += cw;
+    }
+}
+
+void usrGlimmra::DefineChar(int code, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
+                            std::uint8_t b3, std::uint8_t b4, std::uint8_t b5) {
+    charset_.setGlyph(code, {b0, b1, b2, b3, b4, b5});
+}
+
+glimmra::CharsetResult usrGlimmra::LoadCharset(const QString& fileName) {
+    return charset_.load(fileName);
+}
+
+glimmra::CharsetResult usrGlimmra::SaveCharset(const QString& fileName) const {
+    return charset_.save(fileName);
+}
+
+// --- LEDs -----------------------------------------------------------------------------------
+
+void usrGlimmra::SetLed(int x, int y, bool state) {
+    if (!onGrid(x, y)) {
+        return;
+    }
+    Led& led = at(x, y);
+    if (led.lit != state) {
+        led.lit = state;
+        changed(x, y);
+    }
+}
+
+bool usrGlimmra::GetLed(int x, int y) const { return onGrid(x, y) && at(x, y).lit; }
+
+bool usrGlimmra::ToggleLed(int x, int y) {
+    if (!onGrid(x, y)) {
+        return false;
+    }
+    SetLed(x, y, !at(x, y).lit);
+    return at(x, y).lit;
+}
+
+void usrGlimmra::SetAllLeds(bool state) {
+    for (Led& led : leds_) {
+        led.lit = state;
+    }
+    invalidateAll();
+}
+
+void usrGlimmra::SetLedBackColor(int x, int y, Color c) {
+    if (!onGrid(x, y)) {
+        return;
+    }
+    Led& led = at(x, y);
+    if (!led.ownBack || led.back != c) {
+        led.ownBack = true;
+        led.back = c;
+        changed(x, y);
+    }
+}
+
+void usrGlimmra::SetLedBorderColor(int x, int y, Color c) {
+    if (!onGrid(x, y)) {
+        return;
+    }
+    Led& led = at(x, y);
+    if (!led.ownBorder || led.border != c) {
+        led.ownBorder = true;
+        led.border = c;
+        changed(x, y);
+    }
+}
+
+usrGlimmra::Color usrGlimmra::GetLedBackColor(int x, int y) const {
+    if (!onGrid(x, y)) {
+        return 0;
+    }
+    const Led& led = at(x, y);
+    return led.ownBack ? led.back : loBack_;
+}
+
+usrGlimmra::Color usrGlimmra::GetLedBorderColor(int x, int y) const {
+    if (!onGrid(x, y)) {
+        return 0;
+    }
+    const Led& led = at(x, y);
+    return led.ownBorder ? led.border : loBorder_;
+}
+
+void usrGlimmra::SetLedVisible(int x, int y, bool visible) {
+    if (!onGrid(x, y)) {
+        return;
+    }
+    Led& led = at(x, y);
+    if (led.visible != visible) {
+        led.visible = visible;
+        changed(x, y);
+    }
+}
+
+bool usrGlimmra::GetLedVisible(int x, int y) const { return onGrid(x, y) && at(x, y).visible; }
+
+void usrGlimmra::Clear() {
+    for (Led& led : leds_) {
+        led.lit = false;
+        led.ownBack = false;
+        led.ownBorder = false;
+        led.back = 0;
+        led.border = 0;
+    }
+    invalidateAll();
+}
+
+void usrGlimmra::shiftPattern(int dx, int dy, bool wrap) {
+    // Visibility belongs to the place, not to the pattern, so it stays where it is.
+    invalidateAll();
+    std::vector<Led> moved(leds_.size());
+    for (int y = 0; y < rows_; ++y) {
+        for (int x = 0; x < columns_; ++x) {
+            int sx = x - dx;
+            int sy = y - dy;
+            Led& target = moved[static_cast<std::size_t>(y) * columns_ + x];
+            if (wrap) {
+                sx = (sx + columns_) % columns_;
+                sy = (sy + rows_) % rows_;
+            }
+            if (onGrid(sx, sy)) {
+                target = at(sx, sy);
+            }
+            target.visible = at(x, y).visible;
+        }
+    }
+    leds_ = std::move(moved);
+}
+
+void usrGlimmra::RotateUp() { shiftPattern(0, -1, true); }
+void usrGlimmra::RotateDown() { shiftPattern(0, 1, true); }
+void usrGlimmra::RotateLeft() { shiftPattern(-1, 0, true); }
+void usrGlimmra::RotateRight() { shiftPattern(1, 0, true); }
+void usrGlimmra::MoveUp() { shiftPattern(0, -1, false); }
+void usrGlimmra::MoveDown() { shiftPattern(0, 1, false); }
+void usrGlimmra::MoveLeft() { shiftPattern(-1, 0, false); }
+void usrGlimmra::MoveRight() { shiftPattern(1, 0, false); }
+
+// --- drawing ----------------------------------------------------------------------------
+
+int usrGlimmra::frameWidth() const {
+    if (!borderStyle_) {
+        return 0;
+    }
+    return appearance_ ? 2 : 1;
+}
+
+QRect usrGlimmra::gridArea() const {
+    // In device pixels of the cache.
+    const qreal dpr = devicePixelRatioF();
+    const int f = static_cast<int>(std::lround(frameWidth() * dpr));
+    const int w = static_cast<int>(std::lround(width() * dpr));
+    const int h = static_cast<int>(std::lround(height() * dpr));
+    return QRect(f, f, std::max(0, w - 2 * f), std::max(0, h - 2 * f));
+}
+
+static QRect cellRect(const QRect& area, int columns, int rows, int x, int y) {
+    // LEDs spread evenly: each edge is rounded down from the exact division.
+    const std::int64_t w = area.width();
+    const std::int64_t h = area.height();
+    const int x0 = static_cast<int>(x * w / columns);
+    const int x1 = static_cast<int>((x + 1) * w / columns);
+    const int y0 = static_cast<int>(y * h / rows);
+    const int y1 = static_cast<int>((y + 1) * h / rows);
+    return QRect(area.left() + x0, area.top() + y0, x1 - x0, y1 - y0);
+}
+
+QRect usrGlimmra::LedRect(int x, int y) const {
+    const QRect r = cellRect(gridArea(), columns_, rows_, x, y);
+    const qreal dpr = devicePixelRatioF();
+    return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr)
+        .toAlignedRect();
+}
+
+void usrGlimmra::drawLed(QPainter& painter, int x, int y) const {
+    const QRect cell = cellRect(gridArea(), columns_, rows_, x, y);
+    if (cell.isEmpty()) {
+        return;
+    }
+    const QColor background = platform::toQColor(backColor_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(cell, background);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const Led& led = at(x, y);
+    if (!led.visible) {
+        return;
+    }
+    Color fill = led.lit ? highBack_ : loBack_;
+    Color rim = led.lit ? highBorder_ : loBorder_;
+    if (!led.lit) {
+        // An unlit LED with own colours shows them; a lit one shows the lit colours.
+        if (led.ownBack) {
+            fill = led.back;
+        }
+        if (led.ownBorder) {
+            rim = led.border;
+        }
+    }
+    const qreal dpr = devicePixelRatioF();
+    const qreal pen = std::min<qreal>(drawWidth_ * dpr, std::min(cell.width(), cell.height()) / 3.0);
+    QRectF body(cell);
+    if (shape_ != 0) {
+        // A gap between neighbours; square and circle keep their aspect.
+        qreal side = std::min(body.width(), body.height());
+        qreal bw = shape_ == 2 ? body.width() : side;
+        qreal bh = shape_ == 2 ? body.height() : side;
+        bw *= 0.86;
+        bh *= 0.86;
+        body = QRectF(body.center().x() - bw / 2, body.center().y() - bh / 2, bw, bh);
+    }
+    if (body.width() < 2.5 || body.height() < 2.5) {
+        painter.fillRect(body, platform::toQColor(fill));
+        return;
+    }
+    const QRectF inner = body.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    painter.setPen(QPen(platform::toQColor(rim), pen));
+    painter.setBrush(platform::toQColor(fill));
+    if (shape_ == 0 || shape_ == 1) {
+        painter.drawRect(inner);
+    } else {
+        painter.drawEllipse(inner);
+    }
+}
+
+void usrGlimmra::ensureCache() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize device(static_cast<int>(std::lround(width() * dpr)),
+                       static_cast<int>(std::lround(height() * dpr)));
+    if (cacheValid_ && cache_.size() == device) {
+        return;
+    }
+    cacheValid_ = false;
+    dropDirty();
+    if (device.isEmpty()) {
+        cache_ = QImage();
+        return;
+    }
+    if (cache_.size() != device) {
+        cache_ = QImage(device, QImage::Format_RGB32);
+    }
+    cache_.fill(platform::toQColor(backColor_));
+    QPainter painter(&cache_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int f = static_cast<int>(std::lround(frameWidth() * dpr));
+    if (f > 0) {
+        const QRect all(0, 0, device.width(), device.height());
+        if (appearance_) {
+            // Sunken: dark above and left, light below and right, two lines deep.
+            const int half = std::max(1, f / 2);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            auto edge = [&](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+                painter.fillRect(QRect(r.left(), r.top(), r.width(), half), topLeft);
+                painter.fillRect(QRect(r.left(), r.top(), half, r.height()), topLeft);
+                painter.fillRect(QRect(r.left(), r.bottom() - half + 1, r.width(), half),
+                                 bottomRight);
+                painter.fillRect(QRect(r.right() - half + 1, r.top(), half, r.height()),
+                                 bottomRight);
+            };
+            edge(all, QColor(0x80, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF));
+            edge(all.adjusted(half, half, -half, -half), QColor(0x40, 0x40, 0x40),
+                 QColor(0xC0, 0xC0, 0xC0));
+            painter.setRenderHint(QPainter::Antialiasing);
+        } else {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(Qt::black, f));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(all).adjusted(f / 2.0, f / 2.0, -f / 2.0, -f / 2.0));
+            painter.setRenderHint(QPainter::Antialiasing);
+        }
+    }
+    for (int y = 0; y < rows_; ++y) {
+        for (int x = 0; x < columns_; ++x) {
+            drawLed(painter, x, y);
+        }
+    }
+    cacheValid_ = true;
+}
+
+void usrGlimmra::changed(int x, int y) {
+    // Drawn into the cache at the next paint, so a burst of changes costs one painter.
+    if (cacheValid_) {
+        Led& led = at(x, y);
+        if (!led.dirty) {
+            led.dirty = true;
+            dirty_.push_back(y * columns_ + x);
+        }
+    }
+    update(LedRect(x, y));
+}
+
+void usrGlimmra::dropDirty() {
+    for (const int i : dirty_) {
+        leds_[static_cast<std::size_t>(i)].dirty = false;
+    }
+    dirty_.clear();
+}
+
+void usrGlimmra::invalidateAll() {
+    cacheValid_ = false;
+    dropDirty();
+    update();
+}
+
+void usrGlimmra::flushDirty() {
+    if (dirty_.empty()) {
+        return;
+    }
+    QPainter painter(&cache_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const int i : dirty_) {
+        leds_[static_cast<std::size_t>(i)].dirty = false;
+        drawLed(painter, i % columns_, i / columns_);
+    }
+    dirty_.clear();
+}
+
+void usrGlimmra::paintEvent(QPaintEvent* event) {
+    ensureCache();
+    QPainter painter(this);
+    if (cache_.isNull()) {
+        return;
+    }
+    flushDirty();
+    const qreal dpr = devicePixelRatioF();
+    for (const QRect& r : event->region()) {
+        const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
+        painter.drawImage(QRectF(r), cache_, source);
+    }
+}
+
+void usrGlimmra::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    invalidateAll();
+}
+
+void usrGlimmra::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        // A system background colour follows the palette.
+        invalidateAll();
+    }
+}
+
+// --- mouse ---------------------------------------------------------------------------------
+
+QPointF usrGlimmra::ledAt(const QPointF& pos) const {
+    const QRect area = gridArea();
+    const qreal dpr = devicePixelRatioF();
+    if (area.isEmpty()) {
+        return {-1, -1};
+    }
+    const double px = (pos.x() * dpr - area.left()) * columns_ / area.width();
+    const double py = (pos.y() * dpr - area.top()) * rows_ / area.height();
+    auto whole = [](double v) { return static_cast<qreal>(std::clamp(std::floor(v), -1.0e7, 1.0e7)); };
+    return {whole(px), whole(py)};
+}
+
+void usrGlimmra::mousePressEvent(QMouseEvent* event) {
+    const QPointF led = ledAt(event->position());
+    emit MouseDown(platform::buttonValue(event->button()), platform::modifierMask(event->modifiers()),
+                   static_cast<float>(led.x()), static_cast<float>(led.y()));
+}
+
+void usrGlimmra::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF led = ledAt(event->position());
+    emit MouseMove(platform::buttonMask(event->buttons()), platform::modifierMask(event->modifiers()),
+                   static_cast<float>(led.x()), static_cast<float>(led.y()));
+}
+
+void usrGlimmra::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF led = ledAt(event->position());
+    emit MouseUp(platform::buttonValue(event->button()), platform::modifierMask(event->modifiers()),
+                 static_cast<float>(led.x()), static_cast<float>(led.y()));
+}

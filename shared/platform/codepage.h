@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Windows-1252: Latin-1 with the 0x80-0x9F block holding € „ “ … instead of controls.
+// Codes 0x81, 0x8D, 0x8F, 0x90 and 0x9D are undefined and map to U+FFFD.
+char32_t cp1252ToUnicode(unsigned char code);
+
+// The code of a character, or nothing when the code page lacks it.
+std::optional<unsigned char> unicodeToCp1252(char32_t ch);
+
+// Each character of a text as a code; characters the code page lacks become '?'.
+QByteArray toCp1252(const QString& text);
+QString fromCp1252(const QByteArray& bytes);
+
+// Text files: UTF-8 where the bytes are valid UTF-8, Windows-1252 otherwise.
+bool isValidUtf8(const char* data, qsizetype size);
+QString decodeTextBytes(const QByteArray& bytes);
+
+} // namespace platform

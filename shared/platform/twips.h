@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// 1440 twips per inch at 96 logical dpi; Qt scales logical pixels on dense screens.
+inline constexpr int twipsPerPixel = 15;
+
+// The frame that a window's outer size adds to its Qt size. Fixed, so that the
+// layouts come out the same under any window manager and in headless tests.
+inline constexpr int frameWidthTwips = 100;
+inline constexpr int frameHeightTwips = 500;
+
+int toPixels(double twips);
+double toTwips(int pixels);
+
+// Places a control inside its parent, all four values in twips.
+void placeTwips(QWidget* widget, double left, double top, double width, double height);
+
+// Client size of a main window at start: the Qt size without the menu bar.
+void setClientSizeTwips(QWidget* window, double width, double height);
+
+double outerWidthTwips(const QWidget* window);
+double outerHeightTwips(const QWidget* window);
+void setOuterSizeTwips(QWidget* window, double width, double height);
+void setMinimumOuterSizeTwips(QWidget* window, double width, double height);
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace e2e {
+
+// A private X server for one test: started on a free display, stopped with the object.
+// Programs run in it are driven with xdotool and photographed with ImageMagick.
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool isRunning() const { return display_ >= 0; }
+    QString display() const { return QStringLiteral(":%1").arg(display_); }
+    QString error() const { return error_; }
+
+    // Starts a program in this display; it is killed with the session.
+    QProcess* launch(const QString& program, const QStringList& args = {},
+                     const QString& workingDirectory = {});
+
+    // The id of the visible window whose caption is exactly `caption`, or empty.
+    QString waitForWindow(const QString& caption, int timeoutMs = 15000);
+    bool waitForWindowGone(const QString& caption, int timeoutMs = 10000);
+    QRect geometry(const QString& window);
+    void focus(const QString& window);
+
+    // Input through the XTEST extension, as real devices give it.
+    void moveMouse(int x, int y);
+    void click(int x, int y, int button = 1);
+    void mouseDown(int button = 1);
+    void mouseUp(int button = 1);
+    void key(const QString& keys);
+    void type(const QString& text);
+
+    QImage screenshot();
+    // The colour at a point of a fresh screenshot, as 0xRRGGBB.
+    static QRgb rgbAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+    // Runs a command in the session and returns its standard output.
+    QByteArray run(const QString& program, const QStringList& args, int timeoutMs = 10000);
+
+private:
+    QProcessEnvironment environment() const;
+    bool startServer();
+
+    int display_ = -1;
+    QString error_;
+    std::unique_ptr<QProcess> server_;
+    std::vector<std::unique_ptr<QProcess>> programs_;
+};
+
+// Waits while the event loop runs.
+void pause(int ms);
+
+} // namespace e2e
