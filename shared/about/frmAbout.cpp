@@ -53,7 +53,11 @@ frmAbout::frmAbout(const AboutInfo& info, const platform::Registry& registry,
     platform::placeTwips(picIcon, 240, 240, 540, 540);
     lblTitle = makeLabel(this, QStringLiteral("Name der Anwendung"), 1050, 240, 3885, 480, true);
     QFont titleFont = lblTitle->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    if (titleFont.pixelSize() > 0) {
+        titleFont.setPixelSize(titleFont.pixelSize() * 3 / 2);
+    } else {
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    }
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     lblVersion = makeLabel(this, QStringLiteral("Version"), 1050, 780, 3885, 225, false);

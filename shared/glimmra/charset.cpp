@@ -206,10 +206,16 @@ CharsetResult Charset::load(const QString& fileName) {
 
 CharsetResult Charset::save(const QString& fileName) const {
     QSaveFile file(fileName);
+    return save(file);
+}
+
+CharsetResult Charset::save(QSaveFile& file) const {
     const QByteArray text = serialize();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
         return {CharsetStatus::IoError, QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                                            .arg(fileName, file.errorString())};
+                                            .arg(file.fileName(), reason)};
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+class QSaveFile;
 #include <array>
 #include <cstdint>
 
@@ -39,6 +41,8 @@ public:
     CharsetResult load(const QString& fileName);
     // Replaces the file atomically: on any failure the old file stays as it was.
     CharsetResult save(const QString& fileName) const;
+    // The same through a given save file, so tests can make the write fail.
+    CharsetResult save(QSaveFile& file) const;
 
 private:
     std::array<Glyph, glyphCount> glyphs_{};

@@ -147,18 +147,39 @@ void usrGlimmra::applyCursor() {
 
 // --- twips ---------------------------------------------------------------------------------
 
-double usrGlimmra::Left() const { return platform::toTwips(x()); }
-double usrGlimmra::Top() const { return platform::toTwips(y()); }
-double usrGlimmra::Width() const { return platform::toTwips(width()); }
-double usrGlimmra::Height() const { return platform::toTwips(height()); }
-void usrGlimmra::SetLeft(double twips) { move(platform::toPixels(twips), y()); }
-void usrGlimmra::SetTop(double twips) { move(x(), platform::toPixels(twips)); }
-void usrGlimmra::SetWidth(double twips) {
-    resize(std::max(0, platform::toPixels(twips)), height());
+// Twips set by a window read back exactly while the pixel geometry they gave holds.
+double usrGlimmra::twipsOf(int index, int pixels) const {
+    return placedPixels_[index] == pixels ? placedTwips_[index] : platform::toTwips(pixels);
 }
-void usrGlimmra::SetHeight(double twips) {
-    resize(width(), std::max(0, platform::toPixels(twips)));
+
+void usrGlimmra::placeTwips(int index, double twips) {
+    const int pixels = index < 2 ? platform::toPixels(twips) : std::max(0, platform::toPixels(twips));
+    placedTwips_[index] = twips;
+    placedPixels_[index] = pixels;
+    switch (index) {
+    case 0:
+        move(pixels, y());
+        break;
+    case 1:
+        move(x(), pixels);
+        break;
+    case 2:
+        resize(pixels, height());
+        break;
+    default:
+        resize(width(), pixels);
+        break;
+    }
 }
+
+double usrGlimmra::Left() const { return twipsOf(0, x()); }
+double usrGlimmra::Top() const { return twipsOf(1, y()); }
+double usrGlimmra::Width() const { return twipsOf(2, width()); }
+double usrGlimmra::Height() const { return twipsOf(3, height()); }
+void usrGlimmra::SetLeft(double twips) { placeTwips(0, twips); }
+void usrGlimmra::SetTop(double twips) { placeTwips(1, twips); }
+void usrGlimmra::SetWidth(double twips) { placeTwips(2, twips); }
+void usrGlimmra::SetHeight(double twips) { placeTwips(3, twips); }
 
 // --- text ----------------------------------------------------------------------------------
 
@@ -479,28 +500,20 @@ void usrGlimmra::ensureCache() {
     const int f = static_cast<int>(std::lround(frameWidth() * dpr));
     if (f > 0) {
         const QRect all(0, 0, device.width(), device.height());
+        auto edge = [&](const QRect& r, int t, const QColor& topLeft, const QColor& bottomRight) {
+            painter.fillRect(QRect(r.left(), r.top(), r.width(), t), topLeft);
+            painter.fillRect(QRect(r.left(), r.top(), t, r.height()), topLeft);
+            painter.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), bottomRight);
+            painter.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), bottomRight);
+        };
         if (appearance_) {
             // Sunken: dark above and left, light below and right, two lines deep.
             const int half = std::max(1, f / 2);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            auto edge = [&](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-                painter.fillRect(QRect(r.left(), r.top(), r.width(), half), topLeft);
-                painter.fillRect(QRect(r.left(), r.top(), half, r.height()), topLeft);
-                painter.fillRect(QRect(r.left(), r.bottom() - half + 1, r.width(), half),
-                                 bottomRight);
-                painter.fillRect(QRect(r.right() - half + 1, r.top(), half, r.height()),
-                                 bottomRight);
-            };
-            edge(all, QColor(0x80, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF));
-            edge(all.adjusted(half, half, -half, -half), QColor(0x40, 0x40, 0x40),
+            edge(all, half, QColor(0x80, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF));
+            edge(all.adjusted(half, half, -half, -half), half, QColor(0x40, 0x40, 0x40),
                  QColor(0xC0, 0xC0, 0xC0));
-            painter.setRenderHint(QPainter::Antialiasing);
         } else {
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(QPen(Qt::black, f));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(all).adjusted(f / 2.0, f / 2.0, -f / 2.0, -f / 2.0));
-            painter.setRenderHint(QPainter::Antialiasing);
+            edge(all, f, Qt::black, Qt::black);
         }
     }
     for (int y = 0; y < rows_; ++y) {

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QVariantMap>
 #include <QWidget>
+#include <array>
 #include <vector>
 
 // The LED dot-matrix widget: a grid of LEDs, each lit or unlit, visible or hidden,
@@ -180,6 +181,8 @@ private:
     void applyCursor();
     QPointF ledAt(const QPointF& pos) const;
     void shiftPattern(int dx, int dy, bool wrap);
+    double twipsOf(int index, int pixels) const;
+    void placeTwips(int index, double twips);
 
     int columns_ = 6;
     int rows_ = 8;
@@ -202,6 +205,10 @@ private:
     bool inverted_ = false;
 
     // Every LED is drawn into this image when it changes; a repaint only copies it.
+    // Left, Top, Width, Height as last set in twips, and the pixels they gave.
+    std::array<double, 4> placedTwips_{};
+    std::array<int, 4> placedPixels_{-1, -1, -1, -1};
+
     QImage cache_;
     bool cacheValid_ = false;
     std::vector<int> dirty_;

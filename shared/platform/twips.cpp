@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -36,17 +37,33 @@ void setClientSizeTwips(QWidget* window, double width, double height) {
     window->resize(toPixels(width), toPixels(height) + menuBarHeight(window));
 }
 
-double outerWidthTwips(const QWidget* window) {
-    return toTwips(window->width()) + frameWidthTwips;
+// A size set in twips reads back exactly as long as the window keeps the pixel
+// size it produced; twips finer than a pixel would otherwise drift by rounding.
+static const char* const requestedProperty = "platformOuterTwips";
+static const char* const resultProperty = "platformOuterPixels";
+
+static QSizeF requestedOuter(const QWidget* window) {
+    const QVariant pixels = window->property(resultProperty);
+    if (pixels.isValid() && pixels.toSize() == window->size()) {
+        return window->property(requestedProperty).toSizeF();
+    }
+    return {toTwips(window->width()) + frameWidthTwips, toTwips(window->height()) + frameHeightTwips};
 }
 
-double outerHeightTwips(const QWidget* window) {
-    return toTwips(window->height()) + frameHeightTwips;
-}
+double outerWidthTwips(const QWidget* window) { return requestedOuter(window).width(); }
+
+double outerHeightTwips(const QWidget* window) { return requestedOuter(window).height(); }
 
 void setOuterSizeTwips(QWidget* window, double width, double height) {
-    window->resize(std::max(0, toPixels(width - frameWidthTwips)),
-                   std::max(0, toPixels(height - frameHeightTwips)));
+    const QSize pixels(std::max(0, toPixels(width - frameWidthTwips)),
+                       std::max(0, toPixels(height - frameHeightTwips)));
+    window->setProperty(requestedProperty, QSizeF(width, height));
+    window->setProperty(resultProperty, pixels);
+    window->resize(pixels);
+    if (window->size() != pixels) {
+        // The window refused the size (a minimum, say): what it has is what counts.
+        window->setProperty(resultProperty, QVariant());
+    }
 }
 
 void setMinimumOuterSizeTwips(QWidget* window, double width, double height) {

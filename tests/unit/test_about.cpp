@@ -1,4 +1,189 @@
+// The About dialog: its texts and places, the system-information lookups, Enter and Esc.
+#include "about/frmAbout.h"
+#include "about/sysinfo.h"
+#include "scripted_dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+namespace {
+
+// Records what would have been started; can be told to fail.
+class RecordingLauncher final : public platform::Launcher {
+public:
+    QStringList existing;
+    QStringList started;
+    bool startSucceeds = true;
+    bool fileExists(const QString& path) const override { return existing.contains(path); }
+    bool start(const QString& commandLine) override {
+        started << commandLine;
+        return startSucceeds;
+    }
+};
+
+about::AboutInfo sampleInfo() {
+    about::AboutInfo info;
+    info.title = QStringLiteral("pegjump");
+    info.description =
+        QStringLiteral("Ein Programm, das das Spiel Nimm mit dem QXGlimmra.ocx-Element realisiert.");
+    info.comments = about::buildComments();
+    return info;
+}
+
+QRect twips(int left, int top, int width, int height) {
+    return {left / 15, top / 15, qRound(width / 15.0), qRound(height / 15.0)};
+}
+
+} // namespace
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textsFilledOnLoad();
+    void controlsAtTheirPlaces();
+    void lookup_data();
+    void lookup();
+    void numberValues_data();
+    void numberValues();
+    void buttonShowsMessageWhenNothingStarts();
+    void enterAndEscClose_data();
+    void enterAndEscClose();
+};
+
+void TestAbout::textsFilledOnLoad() {
+    platform::MemoryRegistry registry;
+    RecordingLauncher launcher;
+    testsupport::ScriptedDialogs dialogs;
+    about::frmAbout dialog(sampleInfo(), registry, launcher, dialogs);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Info zu pegjump"));
+    QCOMPARE(dialog.lblTitle->text(), QStringLiteral("pegjump"));
+    QCOMPARE(dialog.lblVersion->text(), QStringLiteral("Version 1.0.0"));
+    QCOMPARE(dialog.lblDescription->text(), sampleInfo().description);
+    QCOMPARE(dialog.lblDisclaimer->text(), QStringLiteral("kontakt@example.org · https://example.org"));
+    QCOMPARE(dialog.cmdSysInfo->text(), QStringLiteral("&Systeminfo..."));
+    QVERIFY(dialog.cmdOK->isDefault());
+}
+
+void TestAbout::controlsAtTheirPlaces() {
+    platform::MemoryRegistry registry;
+    RecordingLauncher launcher;
+    testsupport::ScriptedDialogs dialogs;
+    about::frmAbout dialog(sampleInfo(), registry, launcher, dialogs);
+    QCOMPARE(dialog.size(), QSize(382, 237));
+    QCOMPARE(dialog.lblTitle->geometry(), twips(1050, 240, 3885, 480));
+    QCOMPARE(dialog.lblVersion->geometry(), twips(1050, 780, 3885, 225));
+    QCOMPARE(dialog.lblDescription->geometry(), twips(1050, 1125, 3885, 1170));
+    QCOMPARE(dialog.lblDisclaimer->geometry(), twips(255, 2625, 3870, 825));
+    QCOMPARE(dialog.cmdOK->geometry(), twips(4245, 2625, 1260, 345));
+    QCOMPARE(dialog.cmdSysInfo->geometry(), twips(4260, 3075, 1245, 345));
+}
+
+void TestAbout::lookup_data() {
+    QTest::addColumn<bool>("first");      // "PATH" of the first key present
+    QTest::addColumn<bool>("second");     // "MSINFO" of the second key present
+    QTest::addColumn<bool>("toolThere");  // MSINFO32.EXE in the second value's folder
+    QTest::addColumn<bool>("startWorks");
+    QTest::addColumn<QString>("started"); // what was started, in order, "|"-separated
+    QTest::addColumn<bool>("message");
+    QTest::newRow("first value") << true << true << true << true << "msinfo32 /report" << false;
+    QTest::newRow("first value, start fails") << true << false << false << false << "msinfo32 /report" << true;
+    QTest::newRow("only second, tool there") << false << true << true << true << "\"TOOL\"" << false;
+    QTest::newRow("only second, no tool") << false << true << false << true << "" << true;
+    QTest::newRow("neither") << false << false << false << true << "" << true;
+}
+
+void TestAbout::lookup() {
+    QFETCH(bool, first);
+    QFETCH(bool, second);
+    QFETCH(bool, toolThere);
+    QFETCH(bool, startWorks);
+    QFETCH(QString, started);
+    QFETCH(bool, message);
+    QTemporaryDir dir;
+    const QString tool = QDir(dir.path()).filePath(QStringLiteral("MSINFO32.EXE"));
+    platform::MemoryRegistry registry;
+    if (first) {
+        registry.setString(about::sysInfoKey, QStringLiteral("PATH"), QStringLiteral("msinfo32 /report"));
+    }
+    if (second) {
+        registry.setString(about::sysInfoLocationKey, QStringLiteral("MSINFO"), dir.path());
+    }
+    RecordingLauncher launcher;
+    launcher.startSucceeds = startWorks;
+    if (toolThere) {
+        launcher.existing << tool;
+    }
+    testsupport::ScriptedDialogs dialogs;
+    about::frmAbout dialog(sampleInfo(), registry, launcher, dialogs);
+    dialog.cmdSysInfo->click();
+    started.replace(QStringLiteral("TOOL"), tool);
+    QCOMPARE(launcher.started.join(u'|'), started);
+    QCOMPARE(dialogs.messages(),
+             message ? QStringList{about::sysInfoUnavailable} : QStringList{});
+    if (message) {
+        QCOMPARE(dialogs.calls.constFirst().caption, QStringLiteral("pegjump"));
+    }
+}
+
+void TestAbout::numberValues_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    // The bytes, lowest first, form the number; no byte loses its leading zero.
+    QTest::newRow("03 02 01 00") << QByteArray("\x03\x02\x01\x00", 4) << "66051";
+    QTest::newRow("zero") << QByteArray(4, '\0') << "0";
+    QTest::newRow("one") << QByteArray("\x01\x00\x00\x00", 4) << "1";
+    QTest::newRow("largest") << QByteArray("\xFF\xFF\xFF\xFF", 4) << "4294967295";
+    QTest::newRow("0x0A0B0C0D") << QByteArray("\x0D\x0C\x0B\x0A", 4) << "168496141";
+}
+
+void TestAbout::numberValues() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    platform::MemoryRegistry registry;
+    registry.set(QStringLiteral("K"), QStringLiteral("V"), {platform::regDword, bytes});
+    QCOMPARE(about::readRegistryText(registry, QStringLiteral("K"), QStringLiteral("V")), std::optional<QString>(text));
+    QCOMPARE(about::readRegistryText(registry, QStringLiteral("K"), QStringLiteral("W")), std::nullopt);
+}
+
+void TestAbout::buttonShowsMessageWhenNothingStarts() {
+    // The real registry of this system is empty: the message, the dialog stays open.
+    platform::SystemRegistry registry;
+    RecordingLauncher launcher;
+    testsupport::ScriptedDialogs dialogs;
+    about::frmAbout dialog(sampleInfo(), registry, launcher, dialogs);
+    dialog.show();
+    dialog.cmdSysInfo->click();
+    QCOMPARE(dialogs.messages(), QStringList{about::sysInfoUnavailable});
+    QVERIFY(launcher.started.isEmpty());
+    QVERIFY(dialog.isVisible());
+}
+
+void TestAbout::enterAndEscClose_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TestAbout::enterAndEscClose() {
+    QFETCH(int, key);
+    platform::MemoryRegistry registry;
+    RecordingLauncher launcher;
+    testsupport::ScriptedDialogs dialogs;
+    about::frmAbout dialog(sampleInfo(), registry, launcher, dialogs);
+    bool closed = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key(key));
+    });
+    QTimer::singleShot(5000, &dialog, [&] { dialog.done(42); }); // a hang fails, not blocks
+    const int result = dialog.exec();
+    closed = result != 42;
+    QVERIFY(closed);
+    QVERIFY(launcher.started.isEmpty());
+}
+
+QTEST_MAIN(TestAbout)
 #include "test_about.moc"

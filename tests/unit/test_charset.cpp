@@ -1,4 +1,228 @@
+// The character-set file: the built-in set, the round trip, and every kind of bad file.
+#include "glimmra/charset.h"
+#include "glimmra/usrGlimmra.h"
+#include "platform/codepage.h"
+
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using glimmra::Charset;
+using glimmra::CharsetStatus;
+using glimmra::Glyph;
+
+namespace {
+
+QByteArray block(int code, const char* rows = "......\n......\n......\n......\n......\n......\n......\n......\n") {
+    return QByteArray::number(code) + "\n" + rows;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// A save file whose writes fail, as on a full disk.
+class FailingSaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
+} // namespace
+
+class TestCharset : public QObject {
+    Q_OBJECT
+
+private slots:
+    void builtinCoversEveryPrintableCharacter();
+    void builtinGermanGlyphsDiffer();
+    void roundTripOfAChangedSet();
+    void loadFillsLeftOutCodesFromTheBuiltinSet();
+    void acceptedForms();
+    void malformedFileChangesNothing_data();
+    void malformedFileChangesNothing();
+    void oversizedFileIsRefused();
+    void missingFile();
+    void saveThatCannotBeWrittenKeepsTheOldFile();
+    void injectedWriteFailureKeepsTheOldFile();
+    void widgetLoadAndSave();
+};
+
+void TestCharset::builtinCoversEveryPrintableCharacter() {
+    const Charset& set = Charset::builtin();
+    for (int code = 0; code < 256; ++code) {
+        const Glyph& g = set.glyph(code);
+        // Column 5 and row 7 stay dark: the gap between cells, and seven-row displays cut nothing.
+        QVERIFY2(g[5] == 0, qPrintable(QString::number(code)));
+        for (int c = 0; c < 6; ++c) {
+            QVERIFY2((g[static_cast<std::size_t>(c)] & 0x80) == 0, qPrintable(QString::number(code)));
+        }
+        const char32_t ch = platform::cp1252ToUnicode(static_cast<unsigned char>(code));
+        const bool blank = code <= 32 || code == 127 || code == 0xA0 || ch == 0xFFFD;
+        const bool lit = std::any_of(g.begin(), g.end(), [](std::uint8_t b) { return b != 0; });
+        QVERIFY2(lit != blank, qPrintable(QStringLiteral("code %1").arg(code)));
+    }
+}
+
+void TestCharset::builtinGermanGlyphsDiffer() {
+    // Umlauts must not look like their plain letters, nor ß like B.
+    const Charset& set = Charset::builtin();
+    const QList<QPair<int, int>> pairs = {{0xC4, 'A'}, {0xD6, 'O'}, {0xDC, 'U'}, {0xE4, 'a'},
+                                          {0xF6, 'o'}, {0xFC, 'u'}, {0xDF, 'B'}, {0x80, 'C'},
+                                          {0x80, 'E'}, {'0', 'O'}};
+    for (const auto& [a, b] : pairs) {
+        QVERIFY2(set.glyph(a) != set.glyph(b), qPrintable(QStringLiteral("%1 vs %2").arg(a).arg(b)));
+    }
+}
+
+void TestCharset::roundTripOfAChangedSet() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QXCharSet.txt"));
+    Charset set = Charset::builtin();
+    set.setGlyph(65, {1, 2, 4, 8, 16, 32});
+    set.setGlyph(0, {255, 0, 255, 0, 255, 0});
+    set.setGlyph(255, {0x7F, 0x41, 0x41, 0x41, 0x7F, 0x80});
+    QVERIFY(set.save(path));
+    Charset loaded;
+    const auto result = loaded.load(path);
+    QVERIFY2(result, qPrintable(result.error));
+    QVERIFY(loaded == set);
+    // The file names the characters in comments and is what a person can edit.
+    const QByteArray text = readFile(path);
+    QVERIFY(text.startsWith("QXCharSet 1\n"));
+    QVERIFY(text.contains("\n65  # A\n#.....\n.#....\n"));
+    QVERIFY(text.contains("\n128  # €\n"));
+    QCOMPARE(text.count("\n"), 2 + 256 * 10);
+}
+
+void TestCharset::loadFillsLeftOutCodesFromTheBuiltinSet() {
+    Charset set = Charset::builtin();
+    set.setGlyph(66, {9, 9, 9, 9, 9, 9});
+    const auto result = Charset::parse("QXCharSet 1\n" + block(65, "######\n......\n......\n......\n......\n......\n......\n......\n"), set);
+    QVERIFY(result);
+    QCOMPARE(set.glyph(65), (Glyph{1, 1, 1, 1, 1, 1}));
+    QCOMPARE(set.glyph(66), Charset::builtin().glyph(66));
+}
+
+void TestCharset::acceptedForms() {
+    // Comments, blank lines, CR LF, trailing blanks and a comment after the code.
+    const QByteArray text = "# made by hand\r\n\r\n   \nQXCharSet 1  \r\n# glyphs\r\n"
+                            "  7  # bell\r\n#.....  \r\n......\r\n......\r\n......\r\n"
+                            "......\r\n......\r\n......\r\n.....#\t\r\n";
+    Charset set;
+    const auto result = Charset::parse(text, set);
+    QVERIFY2(result, qPrintable(result.error));
+    QCOMPARE(set.glyph(7), (Glyph{1, 0, 0, 0, 0, 128}));
+}
+
+void TestCharset::malformedFileChangesNothing_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    const QByteArray ok = block(65);
+    QTest::newRow("empty file") << QByteArray() << 1;
+    QTest::newRow("wrong header") << QByteArray("QXCharSet 2\n") + ok << 1;
+    QTest::newRow("no header") << ok << 1;
+    QTest::newRow("code too large") << "QXCharSet 1\n" + block(256) << 2;
+    QTest::newRow("negative code") << "QXCharSet 1\n" + block(-1) << 2;
+    QTest::newRow("code not a number") << QByteArray("QXCharSet 1\n\nx41\n") << 3;
+    QTest::newRow("code twice") << "QXCharSet 1\n" + ok + block(65) << 11;
+    QTest::newRow("short row") << QByteArray("QXCharSet 1\n65\n......\n.....\n") << 4;
+    QTest::newRow("long row") << QByteArray("QXCharSet 1\n65\n.......\n") << 3;
+    QTest::newRow("other character") << QByteArray("QXCharSet 1\n65\n..o...\n") << 3;
+    QTest::newRow("leading blank in row") << QByteArray("QXCharSet 1\n65\n ......\n") << 3;
+    QTest::newRow("missing row at the end")
+        << QByteArray("QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n") << 10;
+    QTest::newRow("next code where a row belongs")
+        << QByteArray("QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n66\n") << 10;
+}
+
+void TestCharset::malformedFileChangesNothing() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    Charset set = Charset::builtin();
+    set.setGlyph(65, {3, 3, 3, 3, 3, 3});
+    const Charset before = set;
+    const auto result = Charset::parse(text, set);
+    QCOMPARE(result.status, CharsetStatus::Invalid);
+    QVERIFY(set == before);
+    QVERIFY2(result.error.startsWith(QStringLiteral("Zeile %1:").arg(line)), qPrintable(result.error));
+}
+
+void TestCharset::oversizedFileIsRefused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    QByteArray text = "QXCharSet 1\n";
+    text += QByteArray(2 * 1024 * 1024, '#');
+    writeFile(path, text);
+    usrGlimmra w;
+    w.DefineChar(65, 7, 7, 7, 7, 7, 7);
+    const auto result = w.LoadCharset(path);
+    QCOMPARE(result.status, CharsetStatus::Invalid);
+    QVERIFY(result.error.contains(QStringLiteral("1 MiB")));
+    QCOMPARE(w.GetChar(65), (Glyph{7, 7, 7, 7, 7, 7}));
+}
+
+void TestCharset::missingFile() {
+    QTemporaryDir dir;
+    Charset set = Charset::builtin();
+    const auto result = set.load(dir.filePath(QStringLiteral("QXCharSet.txt")));
+    QCOMPARE(result.status, CharsetStatus::NotFound);
+    QVERIFY(set == Charset::builtin());
+}
+
+void TestCharset::saveThatCannotBeWrittenKeepsTheOldFile() {
+    // Root may write into read-only folders, so the failure is one root meets too:
+    // a folder stands where the file should go.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QXCharSet.txt"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("QXCharSet.txt")));
+    writeFile(path + QStringLiteral("/keep"), "old");
+    const auto result = Charset::builtin().save(path);
+    QCOMPARE(result.status, CharsetStatus::IoError);
+    QVERIFY(result.error.contains(path));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(readFile(path + QStringLiteral("/keep")), QByteArray("old"));
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+void TestCharset::injectedWriteFailureKeepsTheOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QXCharSet.txt"));
+    QVERIFY(Charset::builtin().save(path));
+    const QByteArray old = readFile(path);
+    Charset changed = Charset::builtin();
+    changed.setGlyph(65, {0, 0, 0, 0, 0, 0});
+    FailingSaveFile file(path);
+    const auto result = changed.save(file);
+    QCOMPARE(result.status, CharsetStatus::IoError);
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("QXCharSet.txt")});
+}
+
+void TestCharset::widgetLoadAndSave() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QXCharSet.txt"));
+    usrGlimmra a;
+    a.DefineChar(97, 1, 2, 3, 4, 5, 6);
+    QVERIFY(a.SaveCharset(path));
+    usrGlimmra b;
+    QVERIFY(b.LoadCharset(path));
+    QCOMPARE(b.GetChar(97), (Glyph{1, 2, 3, 4, 5, 6}));
+    b.PrintChar(0, 0, 97);
+    QVERIFY(b.GetLed(0, 0));
+    QVERIFY(b.GetLed(1, 1));
+    QVERIFY(!b.GetLed(1, 0));
+}
+
+QTEST_MAIN(TestCharset)
 #include "test_charset.moc"

@@ -1,4 +1,217 @@
+// The platform layer: twips, outer size, colours, code page, keys, mouse and time texts.
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/colors.h"
+#include "platform/input.h"
+#include "platform/twips.h"
+
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twips_data();
+    void twips();
+    void outerSize();
+    void clientSizeLeavesRoomForTheMenuBar();
+    void colours();
+    void palette_data();
+    void palette();
+    void codePage_data();
+    void codePage();
+    void textDecoding_data();
+    void textDecoding();
+    void keys_data();
+    void keys();
+    void mouseButtons();
+    void timeTexts_data();
+    void timeTexts();
+};
+
+void TestPlatform::twips_data() {
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("zero") << 0.0 << 0;
+    QTest::newRow("one pixel") << 15.0 << 1;
+    QTest::newRow("rounds half up") << 7.5 << 1;
+    QTest::newRow("rounds down") << 7.4 << 0;
+    QTest::newRow("clock width") << 4680.0 << 312;
+    QTest::newRow("negative") << -150.0 << -10;
+    QTest::newRow("not a number") << std::nan("") << 0;
+    QTest::newRow("huge") << 1e300 << 1000000;
+}
+
+void TestPlatform::twips() {
+    QFETCH(double, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(platform::toPixels(twips), pixels);
+}
+
+void TestPlatform::outerSize() {
+    QWidget window;
+    window.resize(312, 131);
+    QCOMPARE(platform::outerWidthTwips(&window), 4680.0 + 100);
+    QCOMPARE(platform::outerHeightTwips(&window), 1965.0 + 500);
+    platform::setOuterSizeTwips(&window, 4000, 1000);
+    QCOMPARE(window.size(), QSize(260, 33));
+    // Read back exactly, although 500 twips are not a whole number of pixels.
+    QCOMPARE(platform::outerWidthTwips(&window), 4000.0);
+    QCOMPARE(platform::outerHeightTwips(&window), 1000.0);
+    window.resize(300, 40);
+    QCOMPARE(platform::outerHeightTwips(&window), 40.0 * 15 + 500);
+    platform::setOuterSizeTwips(&window, 50, 100);
+    QCOMPARE(window.size(), QSize(0, 0));
+    platform::setMinimumOuterSizeTwips(&window, 4000, 4500);
+    QCOMPARE(window.minimumSize(), QSize(260, 267));
+}
+
+void TestPlatform::clientSizeLeavesRoomForTheMenuBar() {
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&Datei"));
+    platform::setClientSizeTwips(&window, 3525, 3810);
+    QCOMPARE(window.width(), 235);
+    QCOMPARE(window.height(), 254 + window.menuBar()->sizeHint().height());
+}
+
+void TestPlatform::colours() {
+    QCOMPARE(platform::toQColor(0x0000FF), QColor(255, 0, 0));
+    QCOMPARE(platform::toQColor(0xFF0000), QColor(0, 0, 255));
+    QCOMPARE(platform::toQColor(0x123456), QColor(0x56, 0x34, 0x12));
+    QCOMPARE(platform::fromQColor(QColor(0x56, 0x34, 0x12)), 0x123456u);
+    QCOMPARE(platform::rgb(1, 2, 3), 0x030201u);
+    QCOMPARE(platform::toQColor(platform::buttonFaceColor), QGuiApplication::palette().color(QPalette::Button));
+}
+
+void TestPlatform::palette_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<uint>("colour");
+    QTest::newRow("black") << 0 << 0x000000u;
+    QTest::newRow("dark green") << 2 << 0x008000u;
+    QTest::newRow("grey") << 8 << 0x808080u;
+    QTest::newRow("blue") << 9 << 0xFF0000u;
+    QTest::newRow("green") << 10 << 0x00FF00u;
+    QTest::newRow("red") << 12 << 0x0000FFu;
+    QTest::newRow("yellow") << 14 << 0x00FFFFu;
+    QTest::newRow("white") << 15 << 0xFFFFFFu;
+}
+
+void TestPlatform::palette() {
+    QFETCH(int, index);
+    QFETCH(uint, colour);
+    QCOMPARE(platform::paletteColor(index), colour);
+}
+
+void TestPlatform::codePage_data() {
+    QTest::addColumn<uint>("unicode");
+    QTest::addColumn<int>("code"); // -1: the code page lacks it
+    QTest::newRow("A") << 0x41u << 65;
+    QTest::newRow("space") << 0x20u << 32;
+    QTest::newRow("a umlaut") << 0xE4u << 228;
+    QTest::newRow("sharp s") << 0xDFu << 223;
+    QTest::newRow("euro") << 0x20ACu << 0x80;
+    QTest::newRow("low quote") << 0x201Eu << 0x84;
+    QTest::newRow("left quote") << 0x201Cu << 0x93;
+    QTest::newRow("ellipsis") << 0x2026u << 0x85;
+    QTest::newRow("Y diaeresis") << 0x178u << 0x9F;
+    QTest::newRow("C1 control is not in it") << 0x81u << -1;
+    QTest::newRow("ideograph") << 0x4E00u << -1;
+    QTest::newRow("emoji") << 0x1F600u << -1;
+}
+
+void TestPlatform::codePage() {
+    QFETCH(uint, unicode);
+    QFETCH(int, code);
+    const auto got = platform::unicodeToCp1252(unicode);
+    QCOMPARE(got ? int(*got) : -1, code);
+    if (code >= 0) {
+        QCOMPARE(uint(platform::cp1252ToUnicode(static_cast<unsigned char>(code))), unicode);
+    }
+}
+
+void TestPlatform::textDecoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QByteArray("Hallo") << "Hallo";
+    QTest::newRow("utf-8 umlaut") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e") << "Grüße";
+    QTest::newRow("utf-8 euro") << QByteArray("\xE2\x82\xAC") << "€";
+    QTest::newRow("latin umlaut") << QByteArray("Gr\xFC\xDF" "e") << "Grüße";
+    QTest::newRow("1252 euro") << QByteArray("5 \x80") << "5 €";
+    QTest::newRow("1252 quotes") << QByteArray("\x84" "ja\x93") << "„ja“";
+    QTest::newRow("overlong is not utf-8") << QByteArray("\xC0\x80") << "À€";
+    QTest::newRow("truncated sequence") << QByteArray("a\xE2\x82") << "aâ‚";
+    QTest::newRow("surrogate is not utf-8") << QByteArray("\xED\xA0\x80") << "í\u00A0€";
+}
+
+void TestPlatform::textDecoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(platform::decodeTextBytes(bytes), text);
+}
+
+void TestPlatform::keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("code");
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0x70;
+    QTest::newRow("F2") << int(Qt::Key_F2) << 0x71;
+    QTest::newRow("F7") << int(Qt::Key_F7) << 0x76;
+    QTest::newRow("F8") << int(Qt::Key_F8) << 0x77;
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << 0x10;
+    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << 0x11;
+    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << 0x12;
+    QTest::newRow("letter") << int(Qt::Key_A) << 0x41;
+    QTest::newRow("arrow") << int(Qt::Key_Left) << 0xFF;
+}
+
+void TestPlatform::keys() {
+    QFETCH(int, key);
+    QFETCH(int, code);
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCOMPARE(platform::virtualKeyCode(&event), code);
+}
+
+void TestPlatform::mouseButtons() {
+    QCOMPARE(platform::modifierMask(Qt::NoModifier), 0);
+    QCOMPARE(platform::modifierMask(Qt::ShiftModifier), 1);
+    QCOMPARE(platform::modifierMask(Qt::ControlModifier | Qt::AltModifier), 6);
+    QCOMPARE(platform::modifierMask(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
+    QCOMPARE(platform::buttonValue(Qt::LeftButton), 1);
+    QCOMPARE(platform::buttonValue(Qt::RightButton), 2);
+    QCOMPARE(platform::buttonValue(Qt::MiddleButton), 4);
+    QCOMPARE(platform::buttonMask(Qt::LeftButton | Qt::RightButton), 3);
+    QCOMPARE(platform::buttonMask(Qt::NoButton), 0);
+}
+
+void TestPlatform::timeTexts_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("morning") << 2006 << 3 << 1 << 9 << 5 << 3 << "01.03.2006" << "09:05:03";
+    QTest::newRow("evening") << 1999 << 12 << 31 << 23 << 59 << 59 << "31.12.1999" << "23:59:59";
+    QTest::newRow("midnight") << 2026 << 1 << 9 << 0 << 0 << 0 << "09.01.2026" << "00:00:00";
+}
+
+void TestPlatform::timeTexts() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, second);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    const platform::LocalDateTime t{year, month, day, hour, minute, second};
+    QCOMPARE(platform::dateText(t), date);
+    QCOMPARE(platform::timeText(t), time);
+}
+
+QTEST_MAIN(TestPlatform)
 #include "test_platform.moc"

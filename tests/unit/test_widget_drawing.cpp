@@ -1,4 +1,200 @@
+// How the widget looks: colours at LED centres, shapes, frames, even spread, and
+// that a change repaints only its own LED. Runs at device pixel ratio 1 and 2.
+#include "glimmra/usrGlimmra.h"
+#include "platform/colors.h"
+
+#include <QPaintEvent>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+namespace {
+
+QRgb rgbOf(platform::Color c) { return platform::toQColor(c).rgb() & 0xFFFFFF; }
+
+// The grabbed picture and a reader in logical coordinates.
+struct Shot {
+    QImage image;
+    qreal dpr;
+    QRgb at(QPointF p) const {
+        return image.pixel(int(p.x() * dpr), int(p.y() * dpr)) & 0xFFFFFF;
+    }
+};
+
+Shot shoot(usrGlimmra& w) {
+    const QPixmap pixmap = w.grab();
+    return {pixmap.toImage().convertToFormat(QImage::Format_RGB32), pixmap.devicePixelRatio()};
+}
+
+QPointF centre(const usrGlimmra& w, int x, int y) { return QRectF(w.LedRect(x, y)).center(); }
+
+// Collects the regions of the paint events a widget receives.
+class PaintSpy : public QObject {
+public:
+    QRegion painted;
+    int events = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            ++events;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestWidgetDrawing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void coloursAtLedCentres();
+    void shapes_data();
+    void shapes();
+    void frames_data();
+    void frames();
+    void ledsSpreadEvenly();
+    void changeRepaintsOnlyItsLed();
+    void crispAtDevicePixels();
+
+private:
+    std::unique_ptr<usrGlimmra> w;
+};
+
+void TestWidgetDrawing::init() {
+    w = std::make_unique<usrGlimmra>();
+    w->SetColumns(8);
+    w->SetRows(4);
+    w->SetBackColor(0x404040);
+    w->SetLedHighBackColor(0x00FF00);
+    w->SetLedHighBorderColor(0x00FFFF);
+    w->SetLedLoBackColor(0x008000);
+    w->SetLedLoBorderColor(0x004000);
+    w->resize(320, 160);
+}
+
+void TestWidgetDrawing::coloursAtLedCentres() {
+    w->SetLed(1, 1, true);
+    w->SetLedVisible(2, 1, false);
+    w->SetLedBackColor(3, 1, 0xFF0000);
+    w->SetLedBackColor(4, 1, 0xFF0000);
+    w->SetLed(4, 1, true);
+    const Shot shot = shoot(*w);
+    QCOMPARE(shot.at(centre(*w, 0, 0)), rgbOf(0x008000));
+    QCOMPARE(shot.at(centre(*w, 1, 1)), rgbOf(0x00FF00));
+    QCOMPARE(shot.at(centre(*w, 2, 1)), rgbOf(0x404040)); // hidden: only the background
+    QCOMPARE(shot.at(centre(*w, 3, 1)), rgbOf(0xFF0000)); // unlit with its own colour
+    QCOMPARE(shot.at(centre(*w, 4, 1)), rgbOf(0x00FF00)); // lit shows the lit colour
+    // Colours show at once, without any redraw call.
+    w->SetLedHighBackColor(0x0000FF);
+    QCOMPARE(shoot(*w).at(centre(*w, 1, 1)), rgbOf(0x0000FF));
+}
+
+void TestWidgetDrawing::shapes_data() {
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("cornerLit");    // the cell's corner, just inside the rim
+    QTest::addColumn<bool>("sideLit");      // left of centre near the cell's edge
+    QTest::newRow("rectangle") << 0 << true << true;
+    QTest::newRow("square") << 1 << false << false;
+    QTest::newRow("oval") << 2 << false << true;
+    QTest::newRow("circle") << 3 << false << false;
+}
+
+void TestWidgetDrawing::shapes() {
+    QFETCH(int, shape);
+    QFETCH(bool, cornerLit);
+    QFETCH(bool, sideLit);
+    w->SetShape(shape);
+    w->SetBorderStyle(0);
+    w->SetAllLeds(true);
+    const Shot shot = shoot(*w);
+    const QRectF cell = w->LedRect(2, 1);
+    // Cells are 40 x 40 logical pixels: a square and a circle keep to the square in the
+    // middle of the cell; the oval fills the cell's width.
+    w->SetColumns(4);
+    const Shot wide = shoot(*w);
+    const QRectF wideCell = w->LedRect(1, 1); // 80 x 40
+    const QRgb back = rgbOf(0x404040);
+    QCOMPARE(shot.at(cell.topLeft() + QPointF(1.5, 1.5)) != back, cornerLit);
+    QCOMPARE(wide.at(QPointF(wideCell.left() + 8, wideCell.center().y())) != back, sideLit);
+    QCOMPARE(shot.at(cell.center()), rgbOf(0x00FF00));
+}
+
+void TestWidgetDrawing::frames_data() {
+    QTest::addColumn<int>("borderStyle");
+    QTest::addColumn<int>("appearance");
+    QTest::addColumn<uint>("corner");
+    QTest::newRow("none") << 0 << 1 << 0x404040u;
+    QTest::newRow("single line") << 1 << 0 << 0x000000u;
+    QTest::newRow("sunken") << 1 << 1 << 0x808080u;
+}
+
+void TestWidgetDrawing::frames() {
+    QFETCH(int, borderStyle);
+    QFETCH(int, appearance);
+    QFETCH(uint, corner);
+    w->SetBorderStyle(borderStyle);
+    w->SetAppearance(appearance);
+    w->SetShape(2);
+    const Shot shot = shoot(*w);
+    QCOMPARE(shot.at(QPointF(0, 0)), QRgb(corner));
+    if (appearance && borderStyle) {
+        QCOMPARE(shot.at(QPointF(w->width() - 0.5, w->height() - 0.5)), QRgb(0xFFFFFF));
+    }
+}
+
+void TestWidgetDrawing::ledsSpreadEvenly() {
+    w->SetColumns(7);
+    w->SetRows(3);
+    w->SetBorderStyle(0);
+    w->resize(100, 50);
+    // Spread in device pixels; at a higher density the logical rectangles, rounded
+    // outwards, may share their edge pixel.
+    const int slack = w->devicePixelRatioF() > 1 ? 1 : 0;
+    int right = 0;
+    for (int x = 0; x < 7; ++x) {
+        const QRect r = w->LedRect(x, 0);
+        QVERIFY(r.left() <= right && r.left() >= right - slack); // no gap
+        QVERIFY(r.width() >= 14 && r.width() <= 15 + slack);
+        right = r.left() + r.width();
+    }
+    QCOMPARE(right, 100);
+    const QRect last = w->LedRect(6, 2);
+    QCOMPARE(last.bottom(), 49);
+}
+
+void TestWidgetDrawing::changeRepaintsOnlyItsLed() {
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+    PaintSpy spy;
+    w->installEventFilter(&spy);
+    w->SetLed(5, 2, true);
+    QTRY_VERIFY(spy.events > 0);
+    QCOMPARE(spy.painted.boundingRect(), w->LedRect(5, 2));
+    QCOMPARE(shoot(*w).at(centre(*w, 5, 2)), rgbOf(0x00FF00));
+    // Setting an LED to the state it has repaints nothing.
+    spy.painted = {};
+    spy.events = 0;
+    w->SetLed(5, 2, true);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.events, 0);
+}
+
+void TestWidgetDrawing::crispAtDevicePixels() {
+    // The picture is drawn at the screen's own resolution, never scaled up.
+    w->SetShape(0);
+    w->SetBorderStyle(0);
+    w->SetDrawWidth(2);
+    w->SetAllLeds(true);
+    const Shot shot = shoot(*w);
+    QCOMPARE(shot.image.size(), (w->size() * shot.dpr));
+    const QRect cell = w->LedRect(1, 1);
+    // The rim fills the cell's outermost device pixel exactly, the fill starts inside it.
+    const int px = int(cell.left() * shot.dpr);
+    const int py = int(cell.center().y() * shot.dpr);
+    QCOMPARE(shot.image.pixel(px, py) & 0xFFFFFF, rgbOf(0x00FFFF));
+    QCOMPARE(shot.image.pixel(px + int(2 * shot.dpr) + 1, py) & 0xFFFFFF, rgbOf(0x00FF00));
+}
+
+QTEST_MAIN(TestWidgetDrawing)
 #include "test_widget_drawing.moc"
