@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -75,7 +76,7 @@ void usrGlimmra::SetRows(int rows) { resizeGrid(columns_, rows); }
     void usrGlimmra::Name(Color c) {                                                           \
         if (member != c) {                                                                     \
             member = c;                                                                        \
-            invalidateAll();                                                                   \
+            lookChanged();                                                                     \
         }                                                                                      \
     }
 GLIMMRA_LOOK_SETTER(SetBackColor, backColor_)
@@ -89,7 +90,7 @@ void usrGlimmra::SetShape(int shape) {
     shape = std::clamp(shape, 0, 3);
     if (shape != shape_) {
         shape_ = shape;
-        invalidateAll();
+        lookChanged();
     }
 }
 
@@ -97,7 +98,7 @@ void usrGlimmra::SetAppearance(int appearance) {
     appearance = appearance ? 1 : 0;
     if (appearance != appearance_) {
         appearance_ = appearance;
-        invalidateAll();
+        lookChanged();
     }
 }
 
@@ -105,7 +106,7 @@ void usrGlimmra::SetBorderStyle(int style) {
     style = style ? 1 : 0;
     if (style != borderStyle_) {
         borderStyle_ = style;
-        invalidateAll();
+        lookChanged();
     }
 }
 
@@ -113,7 +114,7 @@ void usrGlimmra::SetDrawWidth(int width) {
     width = std::clamp(width, 1, 100);
     if (width != drawWidth_) {
         drawWidth_ = width;
-        invalidateAll();
+        lookChanged();
     }
 }
 
@@ -183,28 +184,37 @@ void usrGlimmra::SetHeight(double twips) { placeTwips(3, twips); }
 
 // --- text ----------------------------------------------------------------------------------
 
-void usrGlimmra::drawCell(int x, int y, int glyphColumn, int glyphRow, const glimmra::Glyph& glyph) {
+void usrGlimmra::PrintChar(int x, int y, int code) {
+    const glimmra::Glyph& glyph = charset_.glyph(code);
     // Double width and height make every glyph LED a 2 x 2 block.
     const int sx = doubleWidth_ ? 2 : 1;
     const int sy = doubleHeight_ ? 2 : 1;
-    const bool lit = ((glyph[static_cast<std::size_t>(glyphColumn)] >> glyphRow) & 1) != inverted_;
-    for (int dy = 0; dy < sy; ++dy) {
-        for (int dx = 0; dx < sx; ++dx) {
-            SetLed(x + glyphColumn * sx + dx, y + glyphRow * sy + dy, lit);
-        }
-    }
-}
-
-void usrGlimmra::PrintChar(int x, int y, int code) {
-    const glimmra::Glyph& glyph = charset_.glyph(code);
-    const std::int64_t cw = glyphWidth * (doubleWidth_ ? 2 : 1);
-    const std::int64_t ch = glyphHeight * (doubleHeight_ ? 2 : 1);
-    if (x + cw <= 0 || y + ch <= 0 || x >= columns_ || y >= rows_) {
+    const std::int64_t left = x;
+    const std::int64_t top = y;
+    if (left + 6 * sx <= 0 || top + 8 * sy <= 0 || left >= columns_ || top >= rows_) {
         return;
     }
     for (int gc = 0; gc < glyphWidth; ++gc) {
-        for (int gr = 0; gr < glyphHeight; ++gr) {
-            drawCell(x, y, gc, gr, glyph);
+        const unsigned bits = glyph[static_cast<std::size_t>(gc)];
+        for (int dx = 0; dx < sx; ++dx) {
+            const std::int64_t cx = left + gc * sx + dx;
+            if (cx < 0 || cx >= columns_) {
+                continue;
+            }
+            for (int gr = 0; gr < glyphHeight; ++gr) {
+                const bool lit = ((bits >> gr) & 1u) != static_cast<unsigned>(inverted_);
+                for (int dy = 0; dy < sy; ++dy) {
+                    const std::int64_t cy = top + gr * sy + dy;
+                    if (cy < 0 || cy >= rows_) {
+                        continue;
+                    }
+                    Led& led = at(static_cast<int>(cx), static_cast<int>(cy));
+                    if (led.lit != lit) {
+                        led.lit = lit;
+                        changed(static_cast<int>(cx), static_cast<int>(cy));
+                    }
+                }
+            }
         }
     }
 }
@@ -428,17 +438,65 @@ QRect usrGlimmra::LedRect(int x, int y) const {
         .toAlignedRect();
 }
 
-void usrGlimmra::drawLed(QPainter& painter, int x, int y) const {
-    const QRect cell = cellRect(gridArea(), columns_, rows_, x, y);
+std::size_t usrGlimmra::SpriteKeyHash::operator()(const SpriteKey& k) const {
+    std::uint64_t h = (static_cast<std::uint64_t>(k.width) << 48) ^
+                      (static_cast<std::uint64_t>(k.height) << 32) ^ k.fill;
+    h ^= static_cast<std::uint64_t>(k.rim) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+const QImage& usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
+    const SpriteKey key{width, height, fill, rim};
+    const auto found = sprites_.find(key);
+    if (found != sprites_.end()) {
+        return found->second;
+    }
+    if (sprites_.size() > 4096) {
+        // Thousands of own colours: start again rather than grow without bound.
+        sprites_.clear();
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(platform::toQColor(backColor_));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal pen = std::min<qreal>(drawWidth_ * devicePixelRatioF(), std::min(width, height) / 3.0);
+    QRectF body(0, 0, width, height);
+    if (shape_ != 0) {
+        // A gap between neighbours; square and circle keep their aspect.
+        const qreal side = std::min(body.width(), body.height());
+        const qreal bw = (shape_ == 2 ? body.width() : side) * 0.86;
+        const qreal bh = (shape_ == 2 ? body.height() : side) * 0.86;
+        body = QRectF(body.center().x() - bw / 2, body.center().y() - bh / 2, bw, bh);
+    }
+    if (body.width() < 2.5 || body.height() < 2.5) {
+        painter.fillRect(body, platform::toQColor(fill));
+    } else {
+        const QRectF inner = body.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+        painter.setPen(QPen(platform::toQColor(rim), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(platform::toQColor(fill));
+        if (shape_ == 0 || shape_ == 1) {
+            painter.drawRect(inner);
+        } else {
+            painter.drawEllipse(inner);
+        }
+    }
+    painter.end();
+    return sprites_.emplace(key, std::move(image)).first->second;
+}
+
+void usrGlimmra::drawLed(const QRect& area, int x, int y) {
+    const QRect cell = cellRect(area, columns_, rows_, x, y).intersected(cache_.rect());
     if (cell.isEmpty()) {
         return;
     }
-    const QColor background = platform::toQColor(backColor_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(cell, background);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const Led& led = at(x, y);
+    const std::size_t rowBytes = static_cast<std::size_t>(cell.width()) * 4;
     if (!led.visible) {
+        const QRgb background = platform::toQColor(backColor_).rgb();
+        for (int r = 0; r < cell.height(); ++r) {
+            auto* line = reinterpret_cast<QRgb*>(cache_.scanLine(cell.top() + r)) + cell.left();
+            std::fill(line, line + cell.width(), background);
+        }
         return;
     }
     Color fill = led.lit ? highBack_ : loBack_;
@@ -452,29 +510,11 @@ void usrGlimmra::drawLed(QPainter& painter, int x, int y) const {
             rim = led.border;
         }
     }
-    const qreal dpr = devicePixelRatioF();
-    const qreal pen = std::min<qreal>(drawWidth_ * dpr, std::min(cell.width(), cell.height()) / 3.0);
-    QRectF body(cell);
-    if (shape_ != 0) {
-        // A gap between neighbours; square and circle keep their aspect.
-        qreal side = std::min(body.width(), body.height());
-        qreal bw = shape_ == 2 ? body.width() : side;
-        qreal bh = shape_ == 2 ? body.height() : side;
-        bw *= 0.86;
-        bh *= 0.86;
-        body = QRectF(body.center().x() - bw / 2, body.center().y() - bh / 2, bw, bh);
-    }
-    if (body.width() < 2.5 || body.height() < 2.5) {
-        painter.fillRect(body, platform::toQColor(fill));
-        return;
-    }
-    const QRectF inner = body.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    painter.setPen(QPen(platform::toQColor(rim), pen));
-    painter.setBrush(platform::toQColor(fill));
-    if (shape_ == 0 || shape_ == 1) {
-        painter.drawRect(inner);
-    } else {
-        painter.drawEllipse(inner);
+    // Every LED of one size and colour looks the same: copy its picture in.
+    const QImage& picture = sprite(cell.width(), cell.height(), fill, rim);
+    for (int r = 0; r < cell.height(); ++r) {
+        std::memcpy(cache_.scanLine(cell.top() + r) + static_cast<std::size_t>(cell.left()) * 4,
+                    picture.constScanLine(r), rowBytes);
     }
 }
 
@@ -493,12 +533,16 @@ void usrGlimmra::ensureCache() {
     }
     if (cache_.size() != device) {
         cache_ = QImage(device, QImage::Format_RGB32);
+        sprites_.clear();
+    }
+    if (spriteDpr_ != dpr) {
+        spriteDpr_ = dpr;
+        sprites_.clear();
     }
     cache_.fill(platform::toQColor(backColor_));
-    QPainter painter(&cache_);
-    painter.setRenderHint(QPainter::Antialiasing);
     const int f = static_cast<int>(std::lround(frameWidth() * dpr));
     if (f > 0) {
+        QPainter painter(&cache_);
         const QRect all(0, 0, device.width(), device.height());
         auto edge = [&](const QRect& r, int t, const QColor& topLeft, const QColor& bottomRight) {
             painter.fillRect(QRect(r.left(), r.top(), r.width(), t), topLeft);
@@ -516,24 +560,47 @@ void usrGlimmra::ensureCache() {
             edge(all, f, Qt::black, Qt::black);
         }
     }
+    const QRect area = gridArea();
     for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < columns_; ++x) {
-            drawLed(painter, x, y);
+            drawLed(area, x, y);
         }
     }
     cacheValid_ = true;
 }
 
 void usrGlimmra::changed(int x, int y) {
-    // Drawn into the cache at the next paint, so a burst of changes costs one painter.
-    if (cacheValid_) {
-        Led& led = at(x, y);
-        if (!led.dirty) {
-            led.dirty = true;
-            dirty_.push_back(y * columns_ + x);
-        }
+    // Drawn into the cache at the next paint; the repaint is asked for once per burst
+    // of changes, so a text of hundreds of LEDs costs one request.
+    Led& led = at(x, y);
+    if (!led.dirty) {
+        led.dirty = true;
+        dirty_.push_back(y * columns_ + x);
     }
-    update(LedRect(x, y));
+    if (!updateQueued_) {
+        updateQueued_ = true;
+        QMetaObject::invokeMethod(this, &usrGlimmra::requestRepaint, Qt::QueuedConnection);
+    }
+}
+
+void usrGlimmra::requestRepaint() {
+    updateQueued_ = false;
+    if (!cacheValid_ || dirty_.empty()) {
+        return;
+    }
+    // Few changes repaint their own rectangles; many, the box around them.
+    constexpr std::size_t separateLimit = 32;
+    if (dirty_.size() <= separateLimit) {
+        for (const int i : dirty_) {
+            update(LedRect(i % columns_, i / columns_));
+        }
+        return;
+    }
+    QRect box;
+    for (const int i : dirty_) {
+        box |= LedRect(i % columns_, i / columns_);
+    }
+    update(box);
 }
 
 void usrGlimmra::dropDirty() {
@@ -549,15 +616,16 @@ void usrGlimmra::invalidateAll() {
     update();
 }
 
+void usrGlimmra::lookChanged() {
+    sprites_.clear();
+    invalidateAll();
+}
+
 void usrGlimmra::flushDirty() {
-    if (dirty_.empty()) {
-        return;
-    }
-    QPainter painter(&cache_);
-    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect area = gridArea();
     for (const int i : dirty_) {
         leds_[static_cast<std::size_t>(i)].dirty = false;
-        drawLed(painter, i % columns_, i / columns_);
+        drawLed(area, i % columns_, i / columns_);
     }
     dirty_.clear();
 }
@@ -578,14 +646,14 @@ void usrGlimmra::paintEvent(QPaintEvent* event) {
 
 void usrGlimmra::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    invalidateAll();
+    lookChanged();
 }
 
 void usrGlimmra::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         // A system background colour follows the palette.
-        invalidateAll();
+        lookChanged();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 // The LED dot-matrix widget: a grid of LEDs, each lit or unlit, visible or hidden,
@@ -169,9 +170,21 @@ private:
         return leds_[static_cast<std::size_t>(y) * columns_ + x];
     }
     void resizeGrid(int columns, int rows);
-    void drawCell(int x, int y, int glyphColumn, int glyphRow, const glimmra::Glyph& glyph);
     void changed(int x, int y);
-    void drawLed(QPainter& painter, int x, int y) const;
+    struct SpriteKey {
+        int width;
+        int height;
+        Color fill;
+        Color rim;
+        bool operator==(const SpriteKey&) const = default;
+    };
+    struct SpriteKeyHash {
+        std::size_t operator()(const SpriteKey& k) const;
+    };
+    const QImage& sprite(int width, int height, Color fill, Color rim);
+    void drawLed(const QRect& area, int x, int y);
+    void requestRepaint();
+    void lookChanged();
     void invalidateAll();
     void flushDirty();
     void dropDirty();
@@ -212,4 +225,7 @@ private:
     QImage cache_;
     bool cacheValid_ = false;
     std::vector<int> dirty_;
+    bool updateQueued_ = false;
+    std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
+    qreal spriteDpr_ = 0;
 };

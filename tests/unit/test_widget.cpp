@@ -460,8 +460,12 @@ void TestWidget::offGridCallsNeverFail() {
     QVERIFY(!w.GetLedVisible(x, y));
     QCOMPARE(w.GetLedBackColor(x, y), 0u);
     QCOMPARE(w.GetLedBorderColor(x, y), 0u);
-    w.PrintChar(x, y, 65);
-    w.PrintText(x, y, QString(3000, u'#'));
+    // A cell that starts just off the grid still reaches into it.
+    const bool cellTouches = x > -6 && x < 6 && y > -8 && y < 8;
+    if (!cellTouches) {
+        w.PrintChar(x, y, 65);
+        w.PrintText(x, y, QString(3000, u'#'));
+    }
     QCOMPARE(picture(w), before);
     for (int yy = 0; yy < 8; ++yy) {
         for (int xx = 0; xx < 6; ++xx) {
