@@ -32,6 +32,9 @@ usrGlimmra::usrGlimmra(QWidget* parent) : QWidget(parent), charset_(glimmra::Cha
     leds_.resize(static_cast<std::size_t>(columns_) * rows_);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The picture is kept in memory at device resolution; a 4K screen is the most a
+    // widget can cover, whatever size a layout asks for.
+    setMaximumSize(maxPixelSize, maxPixelSize);
 }
 
 void usrGlimmra::ApplyDesign(const QVariantMap& design) {

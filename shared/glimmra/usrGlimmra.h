@@ -37,6 +37,7 @@ public:
     using Color = platform::Color;
 
     static constexpr int maxDimension = 1024;
+    static constexpr int maxPixelSize = 4096;
 
     explicit usrGlimmra(QWidget* parent = nullptr);
 

@@ -516,6 +516,8 @@ void TestWidget::twipsPlacement() {
     QCOMPARE(w.Height(), 300.0);
     w.SetWidth(-200);
     QCOMPARE(w.width(), 0);
+    w.SetWidth(1e12); // no window is that wide: the widget stops at its largest size
+    QCOMPARE(w.width(), usrGlimmra::maxPixelSize);
 }
 
 void TestWidget::mouseEvents() {
