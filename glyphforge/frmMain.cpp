@@ -1,0 +1,439 @@
+#include "frmMain.h"
+
+#include "frmTest.h"
+#include "glimmra/usrGlimmra.h"
+#include "glyph_logic.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace glyphforge {
+
+const QString frmMain::appTitle = QStringLiteral("glyphforge");
+const QString frmMain::charsetFileName = QStringLiteral("QXCharSet.txt");
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, double left, double top,
+                        double width, double height) {
+    auto* button = new QPushButton(caption, parent);
+    platform::placeTwips(button, left, top, width, height);
+    return button;
+}
+
+QLabel* makeCentredLabel(QWidget* parent, const QString& caption, double left, double top,
+                         double width, double height) {
+    auto* label = new QLabel(caption, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    platform::placeTwips(label, left, top, width, height);
+    return label;
+}
+
+} // namespace
+
+frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      dialogs_(dialogs) {
+    setWindowTitle(QStringLiteral("QX-Glimmra-ZeichenEditor"));
+    createControls();
+    createMenus();
+    // A fixed single border: the client area of the design, plus the menu bar.
+    platform::setClientSizeTwips(this, 4125, 3960);
+    setFixedSize(size());
+
+    // Key preview: the form sees every typed character before the focused control.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    usrGlimmra1 = new usrGlimmra(client);
+    usrGlimmra1->SetMousePointer(2);
+    usrGlimmra1->SetBackColor(0x404040);
+    platform::placeTwips(usrGlimmra1, 120, 120, 1755, 2355);
+
+    // The scratch grid keeps its own look whatever the menus choose.
+    usrGlimmra2 = new usrGlimmra(client);
+    usrGlimmra2->SetLedHighBackColor(0x000000);
+    usrGlimmra2->SetLedHighBorderColor(0x808080);
+    usrGlimmra2->SetLedLoBackColor(0xE0E0E0);
+    usrGlimmra2->SetLedLoBorderColor(0xFFFFFF);
+    usrGlimmra2->SetAppearance(1);
+    usrGlimmra2->SetBackColor(0xFFFFFF);
+    platform::placeTwips(usrGlimmra2, 2820, 1620, 615, 855);
+
+    // Outlined arrows; the column reads up, left, right, down.
+    struct Arrow {
+        int index;
+        char16_t symbol;
+        double top;
+    };
+    constexpr Arrow arrows[] = {
+        {0, u'\u21E7', 120}, {3, u'\u21E6', 600}, {1, u'\u21E8', 1080}, {2, u'\u21E9', 1560}};
+    QFont arrowFont(QStringLiteral("DejaVu Sans"));
+    arrowFont.setPixelSize(13);
+    for (const Arrow& a : arrows) {
+        QPushButton* button = makeButton(client, QString(QChar(a.symbol)), 1920, a.top, 375, 375);
+        button->setFont(arrowFont);
+        cmdRotate[static_cast<std::size_t>(a.index)] = button;
+        connect(button, &QPushButton::clicked, this, [this, i = a.index] { cmdRotate_Click(i); });
+    }
+
+    cmdCopy = makeButton(client, QStringLiteral("->"), 1920, 2040, 915, 195);
+    cmdPaste = makeButton(client, QStringLiteral("<-"), 1920, 2280, 915, 195);
+    cmdChange = makeButton(client, QStringLiteral("Ändern"), 2580, 120, 1395, 375);
+    cmdClear = makeButton(client, QStringLiteral("CLS"), 2580, 600, 1395, 375);
+    cmdReset = makeButton(client, QStringLiteral("Reset"), 2580, 1080, 1395, 375);
+    lblHint = makeCentredLabel(client, QString(), 180, 2520, 1755, 195);
+
+    Frame1 = new QGroupBox(QStringLiteral("Zeichensatz"), client);
+    // The caption sits on the frame line, as on a classic frame, so that the labels
+    // inside keep their places below it.
+    Frame1->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 6px; padding: 0 2px; }"));
+    platform::placeTwips(Frame1, 120, 2760, 3855, 1155);
+    HScroll1 = new QScrollBar(Qt::Horizontal, Frame1);
+    HScroll1->setRange(0, 255);
+    HScroll1->setSingleStep(1);
+    HScroll1->setPageStep(16);
+    HScroll1->setValue(0);
+    HScroll1->setFocusPolicy(Qt::StrongFocus);
+    platform::placeTwips(HScroll1, 120, 420, 3555, 375);
+    lblChar = makeCentredLabel(Frame1, QStringLiteral("?"), 1620, 180, 555, 195);
+    lblCharInfo = makeCentredLabel(Frame1, QStringLiteral("?"), 1470, 900, 855, 195);
+
+    connect(usrGlimmra1, &usrGlimmra::MouseDown, this, &frmMain::usrGlimmra1_MouseDown);
+    connect(usrGlimmra1, &usrGlimmra::MouseMove, this, &frmMain::usrGlimmra1_MouseMove);
+    connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChange_Click(); });
+    connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+    connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
+    // Tracking is on, so dragging the thumb, the arrows, the track, the keys and
+    // setting the value from code all arrive here.
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+}
+
+void frmMain::createMenus() {
+    menuBar()->setNativeMenuBar(false);
+
+    QMenu* mCharset = menuBar()->addMenu(QStringLiteral("&Zeichensatz"));
+    mCharsetTest = mCharset->addAction(QStringLiteral("&Test"));
+    mCharsetLoad = mCharset->addAction(QStringLiteral("&Laden"));
+    mCharsetSave = mCharset->addAction(QStringLiteral("&Sichern"));
+    mCharset->addSeparator();
+    mCharsetExit = mCharset->addAction(QStringLiteral("&Beenden"));
+
+    QMenu* mGlimmra = menuBar()->addMenu(QStringLiteral("&Glimmra"));
+    QMenu* mColor = mGlimmra->addMenu(QStringLiteral("&Farbe"));
+    mColorRed = mColor->addAction(QStringLiteral("Rot"));
+    mColorGreen = mColor->addAction(QStringLiteral("Grün"));
+    mColorYellow = mColor->addAction(QStringLiteral("Gelb"));
+    mColorBlue = mColor->addAction(QStringLiteral("Blau"));
+    QMenu* mGlimmraShape = mGlimmra->addMenu(QStringLiteral("&Shape"));
+    mGlimmraShape1 = mGlimmraShape->addAction(QStringLiteral("Rechteck"));
+    mGlimmraShape2 = mGlimmraShape->addAction(QStringLiteral("Oval"));
+    // The handlers set every check mark themselves; checkable only shows it.
+    for (QAction* item :
+         {mColorRed, mColorGreen, mColorYellow, mColorBlue, mGlimmraShape1, mGlimmraShape2}) {
+        item->setCheckable(true);
+    }
+    mColorRed->setChecked(true);
+    mGlimmraShape2->setChecked(true);
+
+    QMenu* mHelp = menuBar()->addMenu(QStringLiteral("&?"));
+    mHelpAbout = mHelp->addAction(QStringLiteral("&Über"));
+
+    connect(mCharsetTest, &QAction::triggered, this, [this] { mCharsetTest_Click(); });
+    connect(mCharsetLoad, &QAction::triggered, this, [this] { mCharsetLoad_Click(); });
+    connect(mCharsetSave, &QAction::triggered, this, [this] { mCharsetSave_Click(); });
+    connect(mCharsetExit, &QAction::triggered, this, [this] { mCharsetExit_Click(); });
+    connect(mColorRed, &QAction::triggered, this, [this] { mColorRed_Click(); });
+    connect(mColorGreen, &QAction::triggered, this, [this] { mColorGreen_Click(); });
+    connect(mColorYellow, &QAction::triggered, this, [this] { mColorYellow_Click(); });
+    connect(mColorBlue, &QAction::triggered, this, [this] { mColorBlue_Click(); });
+    connect(mGlimmraShape1, &QAction::triggered, this, [this] { mGlimmraShape1_Click(); });
+    connect(mGlimmraShape2, &QAction::triggered, this, [this] { mGlimmraShape2_Click(); });
+    connect(mHelpAbout, &QAction::triggered, this, [this] { mHelpAbout_Click(); });
+}
+
+frmTest& frmMain::Test() {
+    if (!test_) {
+        test_ = std::make_unique<frmTest>();
+        connect(test_.get(), &frmTest::Unloaded, this, &frmMain::test_Unloaded);
+    }
+    return *test_;
+}
+
+void frmMain::test_Unloaded() {
+    // Called from the test window's own close event, so it goes once that returns.
+    // The next use creates the window afresh from its design.
+    if (test_) {
+        test_.release()->deleteLater();
+    }
+}
+
+// --- Load and Unload ---------------------------------------------------------------------
+
+void frmMain::Form_Load() {
+    const glimmra::CharsetResult loaded = usrGlimmra1->LoadCharset(charsetFileName);
+    Test().usrGlimmra1->LoadCharset(charsetFileName);
+    // A missing file is the first run; a file that is there but cannot be used would be
+    // overwritten by the next save, so the user hears of it.
+    if (loaded.status != glimmra::CharsetStatus::Ok &&
+        loaded.status != glimmra::CharsetStatus::NotFound) {
+        showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht geladen; es gilt der "
+                                        "eingebaute Zeichensatz."),
+                         loaded.error);
+    }
+    HScroll1->setValue(65);
+    CheckedColorMenu_ = mColorRed;
+}
+
+void frmMain::Form_Unload(int& Cancel) {
+    if (CharsetChanged_) {
+        const platform::MessageResult answer = dialogs_.messageBox(
+            appTitle, QStringLiteral("Änderungen sichern?"), platform::MessageButtons::YesNoCancel);
+        if (answer == platform::MessageResult::Yes) {
+            const glimmra::CharsetResult saved = usrGlimmra1->SaveCharset(charsetFileName);
+            if (!saved) {
+                // A save that failed is no save: the window stays with its changes.
+                showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht gesichert."),
+                                 saved.error);
+                Cancel = 1;
+            }
+        } else if (answer != platform::MessageResult::No) {
+            Cancel = 1;
+        }
+    }
+    test_.reset();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    int Cancel = 0;
+    Form_Unload(Cancel);
+    if (Cancel) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+void frmMain::showCharsetError(const QString& what, const QString& error) {
+    dialogs_.messageBox(appTitle, what + QStringLiteral("\n\n") + error,
+                        platform::MessageButtons::Ok);
+}
+
+// --- editing grid -----------------------------------------------------------------------
+
+void frmMain::usrGlimmra1_MouseDown(int /*Button*/, int /*Shift*/, float X, float Y) {
+    PaintState_ = usrGlimmra1->ToggleLed(floorToLed(X), floorToLed(Y));
+    PressColumn_ = roundToInt16(X);
+    PressRow_ = roundToInt16(Y);
+    cmdChange->setFocus();
+}
+
+void frmMain::usrGlimmra1_MouseMove(int Button, int /*Shift*/, float X, float Y) {
+    lblHint->setText(hintText(X, Y));
+    if (Button == 1 && (float(PressColumn_) != X || float(PressRow_) != Y)) {
+        usrGlimmra1->SetLed(floorToLed(X), floorToLed(Y), PaintState_);
+    }
+}
+
+void frmMain::cmdChange_Click() {
+    const glimmra::Glyph g = encodeGrid(*usrGlimmra1);
+    usrGlimmra1->DefineChar(HScroll1->value(), g[0], g[1], g[2], g[3], g[4], g[5]);
+    Test().usrGlimmra1->DefineChar(HScroll1->value(), g[0], g[1], g[2], g[3], g[4], g[5]);
+    Test().RefreshText();
+    CharsetChanged_ = true;
+    HScroll1->setFocus();
+}
+
+void frmMain::cmdClear_Click() {
+    usrGlimmra1->Clear();
+    CharsetChanged_ = true;
+    cmdChange->setFocus();
+}
+
+void frmMain::cmdReset_Click() {
+    usrGlimmra1->PrintChar(0, 0, HScroll1->value());
+}
+
+void frmMain::cmdRotate_Click(int Index) {
+    switch (Index) {
+    case 0:
+        usrGlimmra1->RotateUp();
+        break;
+    case 1:
+        usrGlimmra1->RotateRight();
+        break;
+    case 2:
+        usrGlimmra1->RotateDown();
+        break;
+    case 3:
+        usrGlimmra1->RotateLeft();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::cmdCopy_Click() {
+    copyGrid(*usrGlimmra1, *usrGlimmra2);
+}
+
+void frmMain::cmdPaste_Click() {
+    copyGrid(*usrGlimmra2, *usrGlimmra1);
+}
+
+// --- character navigation ---------------------------------------------------------------
+
+void frmMain::HScroll1_Change() {
+    HScroll1_Scroll();
+}
+
+void frmMain::HScroll1_Scroll() {
+    const int v = HScroll1->value();
+    lblCharInfo->setText(charInfoText(v));
+    lblChar->setText(charText(v));
+    usrGlimmra1->PrintChar(0, 0, v);
+}
+
+void frmMain::Form_KeyPress(int& KeyAscii) {
+    if (KeyAscii >= 0 && KeyAscii <= 255) {
+        HScroll1->setValue(KeyAscii);
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // A key a child ignores travels on to its parents; the form sees it only once,
+        // at the widget it was sent to.
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Tab moves the focus, and Alt with a key is a menu key: neither types a character.
+        const bool typed = key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
+                           !(key->modifiers() & Qt::AltModifier);
+        if (watched == target && typed) {
+            if (const std::optional<int> code = keyAsciiCode(key->text())) {
+                int KeyAscii = *code;
+                Form_KeyPress(KeyAscii);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- menu "Zeichensatz" -----------------------------------------------------------------
+
+void frmMain::mCharsetTest_Click() {
+    frmTest& test = Test();
+    test.show();
+    test.raise();
+    test.activateWindow();
+}
+
+void frmMain::mCharsetLoad_Click() {
+    const glimmra::CharsetResult loaded = usrGlimmra1->LoadCharset(charsetFileName);
+    if (!loaded) {
+        // The widget keeps its glyphs; so do the grid and the flag.
+        showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht geladen."), loaded.error);
+        return;
+    }
+    usrGlimmra1->PrintChar(0, 0, HScroll1->value());
+    CharsetChanged_ = false;
+}
+
+void frmMain::mCharsetSave_Click() {
+    const glimmra::CharsetResult saved = usrGlimmra1->SaveCharset(charsetFileName);
+    if (!saved) {
+        showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht gesichert."), saved.error);
+        return;
+    }
+    CharsetChanged_ = false;
+}
+
+void frmMain::mCharsetExit_Click() {
+    close();
+}
+
+// --- menu "Glimmra" ---------------------------------------------------------------------
+
+void frmMain::applyColorItem(QAction* item, SchemeId scheme) {
+    const ColorScheme& s = colorScheme(scheme);
+    usrGlimmra1->SetLedHighBackColor(s.ledHighBack);
+    usrGlimmra1->SetLedHighBorderColor(s.ledHighBorder);
+    usrGlimmra1->SetLedLoBackColor(s.ledLoBack);
+    usrGlimmra1->SetLedLoBorderColor(s.ledLoBorder);
+    SelectColorScheme(item);
+}
+
+void frmMain::SelectColorScheme(QAction* Item) {
+    if (CheckedColorMenu_) {
+        CheckedColorMenu_->setChecked(false);
+    }
+    CheckedColorMenu_ = Item;
+    Item->setChecked(true);
+    usrGlimmra* target = Test().usrGlimmra1;
+    target->SetLedHighBackColor(usrGlimmra1->LedHighBackColor());
+    target->SetLedHighBorderColor(usrGlimmra1->LedHighBorderColor());
+    target->SetLedLoBackColor(usrGlimmra1->LedLoBackColor());
+    target->SetLedLoBorderColor(usrGlimmra1->LedLoBorderColor());
+}
+
+void frmMain::mColorRed_Click() {
+    applyColorItem(mColorRed, SchemeId::Red);
+}
+void frmMain::mColorGreen_Click() {
+    applyColorItem(mColorGreen, SchemeId::Green);
+}
+void frmMain::mColorYellow_Click() {
+    applyColorItem(mColorYellow, SchemeId::Yellow);
+}
+void frmMain::mColorBlue_Click() {
+    applyColorItem(mColorBlue, SchemeId::Blue);
+}
+
+void frmMain::mGlimmraShape1_Click() {
+    usrGlimmra1->SetShape(shapeRectangle);
+    Test().usrGlimmra1->SetShape(shapeRectangle);
+    mGlimmraShape1->setChecked(true);
+    mGlimmraShape2->setChecked(false);
+}
+
+void frmMain::mGlimmraShape2_Click() {
+    usrGlimmra1->SetShape(shapeOval);
+    Test().usrGlimmra1->SetShape(shapeOval);
+    mGlimmraShape1->setChecked(false);
+    mGlimmraShape2->setChecked(true);
+}
+
+// --- menu "?" ---------------------------------------------------------------------------
+
+void frmMain::mHelpAbout_Click() {
+    dialogs_.showAbout();
+}
+
+} // namespace glyphforge

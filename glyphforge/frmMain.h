@@ -1,0 +1,121 @@
+#pragma once
+
+#include "color_schemes.h"
+#include "platform/dialogs.h"
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class usrGlimmra;
+
+namespace glyphforge {
+
+class frmTest;
+
+// The editor window: a 6 x 8 grid to draw one glyph on, a scratch grid, the code
+// chosen with the scroll bar or by typing, and the character-set file.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The program's title, the caption of its message boxes.
+    static const QString appTitle;
+    // The only file the editor reads and writes, in the current directory.
+    static const QString charsetFileName;
+
+    explicit frmMain(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The test window, loaded hidden if it is not loaded.
+    frmTest& Test();
+    // The test window if it is loaded, else nullptr.
+    frmTest* loadedTest() const { return test_.get(); }
+
+    bool CharsetChanged() const { return CharsetChanged_; }
+    bool PaintState() const { return PaintState_; }
+    std::int16_t PressColumn() const { return PressColumn_; }
+    std::int16_t PressRow() const { return PressRow_; }
+    QAction* CheckedColorMenu() const { return CheckedColorMenu_; }
+
+    // Handlers, named after their control and event.
+    void usrGlimmra1_MouseDown(int Button, int Shift, float X, float Y);
+    void usrGlimmra1_MouseMove(int Button, int Shift, float X, float Y);
+    void cmdChange_Click();
+    void cmdClear_Click();
+    void cmdReset_Click();
+    void cmdRotate_Click(int Index);
+    void cmdCopy_Click();
+    void cmdPaste_Click();
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void Form_KeyPress(int& KeyAscii);
+    void mCharsetTest_Click();
+    void mCharsetLoad_Click();
+    void mCharsetSave_Click();
+    void mCharsetExit_Click();
+    void mColorRed_Click();
+    void mColorGreen_Click();
+    void mColorYellow_Click();
+    void mColorBlue_Click();
+    void mGlimmraShape1_Click();
+    void mGlimmraShape2_Click();
+    void mHelpAbout_Click();
+
+    usrGlimmra* usrGlimmra1 = nullptr;
+    usrGlimmra* usrGlimmra2 = nullptr;
+    std::array<QPushButton*, 4> cmdRotate{};
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdPaste = nullptr;
+    QPushButton* cmdChange = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdReset = nullptr;
+    QLabel* lblHint = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QLabel* lblChar = nullptr;
+    QLabel* lblCharInfo = nullptr;
+
+    QAction* mCharsetTest = nullptr;
+    QAction* mCharsetLoad = nullptr;
+    QAction* mCharsetSave = nullptr;
+    QAction* mCharsetExit = nullptr;
+    QAction* mColorRed = nullptr;
+    QAction* mColorGreen = nullptr;
+    QAction* mColorYellow = nullptr;
+    QAction* mColorBlue = nullptr;
+    QAction* mGlimmraShape1 = nullptr;
+    QAction* mGlimmraShape2 = nullptr;
+    QAction* mHelpAbout = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void Form_Load();
+    void Form_Unload(int& Cancel);
+    void SelectColorScheme(QAction* Item);
+    void applyColorItem(QAction* item, SchemeId scheme);
+    void test_Unloaded();
+    void showCharsetError(const QString& what, const QString& error);
+
+    platform::Dialogs& dialogs_;
+    std::unique_ptr<frmTest> test_;
+
+    bool PaintState_ = false;
+    std::int16_t PressColumn_ = 0;
+    std::int16_t PressRow_ = 0;
+    bool CharsetChanged_ = false;
+    QAction* CheckedColorMenu_ = nullptr;
+};
+
+} // namespace glyphforge

@@ -1,0 +1,91 @@
+#include "frmTest.h"
+
+#include "glimmra/usrGlimmra.h"
+#include "glyph_logic.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace glyphforge {
+
+namespace {
+constexpr double minOuterWidth = 2500;
+constexpr double minOuterHeight = 1500;
+constexpr double inputWidth = 2235;
+constexpr double inputHeight = 285;
+} // namespace
+
+const QString frmTest::initialText = QStringLiteral("Hallo Glimmra ÄÖÜäöü");
+
+frmTest::frmTest(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("QX-Glimmra Test"));
+
+    usrGlimmra1 = new usrGlimmra(this);
+    usrGlimmra1->SetColumns(120);
+    usrGlimmra1->SetBackColor(0x404040);
+    platform::placeTwips(usrGlimmra1, 0, 0, 8055, 855);
+
+    txtInput = new QLineEdit(this);
+    txtInput->setText(initialText);
+    platform::placeTwips(txtInput, 2925, 900, inputWidth, inputHeight);
+
+    platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+    platform::setClientSizeTwips(this, 8100, 1260);
+
+    connect(txtInput, &QLineEdit::textChanged, this, [this] { txtInput_Change(); });
+}
+
+void frmTest::RefreshText() {
+    usrGlimmra1->PrintText(0, 0, testLine(txtInput->text()));
+}
+
+void frmTest::Form_Activate() {
+    RefreshText();
+}
+
+void frmTest::txtInput_Change() {
+    RefreshText();
+}
+
+void frmTest::Form_Resize() {
+    if (isMinimized()) {
+        return;
+    }
+    double width = platform::outerWidthTwips(this);
+    double height = platform::outerHeightTwips(this);
+    if (width < minOuterWidth || height < minOuterHeight) {
+        // The resize this raises lays the window out again with the same result.
+        width = std::max(width, minOuterWidth);
+        height = std::max(height, minOuterHeight);
+        platform::setOuterSizeTwips(this, width, height);
+    }
+    usrGlimmra1->SetWidth(width - 100);
+    usrGlimmra1->SetHeight(height - 1000);
+    const QRect box = txtInput->geometry();
+    txtInput->move(platform::toPixels((width - platform::toTwips(box.width()) - 100) / 2),
+                   platform::toPixels(height - 900));
+}
+
+bool frmTest::event(QEvent* event) {
+    // Showing the window counts as an activation too: without a window manager a
+    // shown window need not become the active one.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+        Form_Activate();
+    }
+    return QWidget::event(event);
+}
+
+void frmTest::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmTest::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit Unloaded();
+}
+
+} // namespace glyphforge
