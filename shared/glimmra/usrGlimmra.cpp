@@ -668,10 +668,15 @@ QPointF usrGlimmra::ledAt(const QPointF& pos) const {
     if (area.isEmpty()) {
         return {-1, -1};
     }
-    const double px = (pos.x() * dpr - area.left()) * columns_ / area.width();
-    const double py = (pos.y() * dpr - area.top()) * rows_ / area.height();
-    auto whole = [](double v) { return static_cast<qreal>(std::clamp(std::floor(v), -1.0e7, 1.0e7)); };
-    return {whole(px), whole(py)};
+    // The device pixel under the pointer belongs to the LED whose drawn cell holds it:
+    // cell n covers [floor(n * size / count), floor((n + 1) * size / count)).
+    auto index = [](double device, int origin, int size, int count) {
+        const double pixel = std::clamp(std::floor(device) - origin, -1.0e7, 1.0e7);
+        const std::int64_t p = static_cast<std::int64_t>(pixel);
+        return static_cast<qreal>(floorDiv((p + 1) * count - 1, size));
+    };
+    return {index(pos.x() * dpr, area.left(), area.width(), columns_),
+            index(pos.y() * dpr, area.top(), area.height(), rows_)};
 }
 
 void usrGlimmra::mousePressEvent(QMouseEvent* event) {

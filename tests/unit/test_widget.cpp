@@ -83,6 +83,7 @@ private slots:
     void twipsPlacement();
     void mouseEvents();
     void mousePointer();
+    void pointerHitsTheLedDrawnUnderIt();
 };
 
 void TestWidget::defaults() {
@@ -563,6 +564,28 @@ void TestWidget::mousePointer() {
     QCOMPARE(w.cursor().pixmap().size(), QSize(32, 32));
     w.SetMousePointer(0);
     QVERIFY(!w.testAttribute(Qt::WA_SetCursor));
+}
+
+void TestWidget::pointerHitsTheLedDrawnUnderIt() {
+    // Cells of 14 or 15 pixels: every pixel of a drawn cell, its first and last
+    // included, reports that cell's LED.
+    usrGlimmra w;
+    w.SetColumns(7);
+    w.SetRows(3);
+    w.SetBorderStyle(1);
+    w.resize(102, 52);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy down(&w, &usrGlimmra::MouseDown);
+    for (int x = 0; x < 7; ++x) {
+        const QRect cell = w.LedRect(x, 1);
+        for (const int px : {cell.left(), cell.right()}) {
+            QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(px, cell.top()));
+            QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, QPoint(px, cell.top()));
+            QCOMPARE(down.last().at(2).toFloat(), float(x));
+            QCOMPARE(down.last().at(3).toFloat(), 1.0f);
+        }
+    }
 }
 
 QTEST_MAIN(TestWidget)

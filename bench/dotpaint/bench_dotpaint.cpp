@@ -1,0 +1,142 @@
+// Painting stays instant on a maximised window: one paint event with its repaint on a
+// 120 x 120 canvas of 1800 x 1800 pixels, against one full repaint of that canvas.
+// The goal is a ratio of at most 1/100; the ratio is printed after both have run.
+#include "dotpaint/frmMain.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int canvasPixels = 1800;
+constexpr int paintEvents = 10000;
+
+class NoDialogs final : public platform::Dialogs {
+public:
+    platform::MessageResult messageBox(const QString&, const QString&,
+                                       platform::MessageButtons) override {
+        return platform::MessageResult::Ok;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&) override { return {}; }
+    std::optional<platform::Color> chooseColor() override { return {}; }
+    std::optional<QString> openFile(const QString&) override { return {}; }
+    void showAbout() override {}
+};
+
+// A shown window whose canvas is 1800 x 1800 pixels, with its first paint done.
+std::unique_ptr<dotpaint::frmMain> bigWindow(NoDialogs& dialogs, benchmark::State& state) {
+    auto window = std::make_unique<dotpaint::frmMain>(dialogs);
+    const double side = canvasPixels * platform::twipsPerPixel;
+    platform::setOuterSizeTwips(window.get(), side + 2315, side + 2275);
+    window->show();
+    QCoreApplication::processEvents();
+    if (window->usrGlimmra1->size() != QSize(canvasPixels, canvasPixels)) {
+        state.SkipWithError("the canvas is not 1800 x 1800 pixels");
+    }
+    return window;
+}
+
+// Counts the paint events a widget gets, so the figures show that each event repainted.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+    long paints = 0;
+};
+
+void sendMove(usrGlimmra* canvas, int x, int y, Qt::MouseButtons buttons) {
+    const QRect led = canvas->LedRect(x, y);
+    const QPointF at(led.left() + led.width() / 2, led.top() + led.height() / 2);
+    QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+}
+
+void BM_PaintEvent(benchmark::State& state) {
+    NoDialogs dialogs;
+    auto window = bigWindow(dialogs, state);
+    usrGlimmra* canvas = window->usrGlimmra1;
+    PaintCounter counter;
+    canvas->installEventFilter(&counter);
+    int i = 0;
+    for (auto _ : state) {
+        // A drag with the left button, a new LED each event, and the repaint it asks for.
+        sendMove(canvas, i % 120, (i / 120) % 120, Qt::LeftButton);
+        // The update request can arrive while the first pass runs; the second paints it,
+        // so that every event is measured with its own repaint (see repaints_per_event).
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ++i;
+    }
+    if (canvas->GetLedBackColor(0, 0) != window->shBackColor->FillColor()) {
+        state.SkipWithError("the events did not paint");
+    }
+    state.counters["repaints_per_event"] = static_cast<double>(counter.paints) / i;
+}
+BENCHMARK(BM_PaintEvent)->Iterations(paintEvents)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRepaint(benchmark::State& state) {
+    NoDialogs dialogs;
+    auto window = bigWindow(dialogs, state);
+    usrGlimmra* canvas = window->usrGlimmra1;
+    PaintCounter counter;
+    canvas->installEventFilter(&counter);
+    bool flip = false;
+    for (auto _ : state) {
+        // A new unlit colour makes every LED draw again, as after CLS.
+        canvas->SetLedLoBackColor(flip ? 0x00E0E0E0 : 0x00FFFFFF);
+        flip = !flip;
+        QCoreApplication::processEvents();
+    }
+    state.counters["repaints"] = static_cast<double>(counter.paints) / state.iterations();
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Reports as usual and keeps the time per iteration of each benchmark for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred) {
+                seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto event = reporter.seconds.find("BM_PaintEvent/iterations:10000");
+    const auto full = reporter.seconds.find("BM_FullRepaint/min_time:1.000");
+    if (event == reporter.seconds.end() || full == reporter.seconds.end()) {
+        std::printf("ratio: not measured (run both benchmarks)\n");
+        return 1;
+    }
+    const double ratio = event->second / full->second;
+    std::printf("one paint event with its repaint: %.1f us, full repaint: %.1f us, "
+                "ratio 1/%.0f (goal: at most 1/100) %s\n",
+                event->second * 1e6, full->second * 1e6, 1.0 / ratio,
+                ratio <= 0.01 ? "met" : "NOT met");
+    benchmark::Shutdown();
+    return ratio <= 0.01 ? 0 : 2;
+}
