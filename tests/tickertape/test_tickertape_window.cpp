@@ -1,0 +1,514 @@
+// The ticker window with scripted dialogs: its menus, the timer around the commands,
+// typed texts, text files, colours, character settings and the layout.
+#include "glimmra/usrGlimmra.h"
+#include "platform/twips.h"
+#include "scripted_dialogs.h"
+#include "tickertape/frmMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using testsupport::ScriptedDialogs;
+using tickertape::frmMain;
+
+namespace {
+
+bool anyLit(const usrGlimmra& w) {
+    for (int y = 0; y < w.Rows(); ++y) {
+        for (int x = 0; x < w.Columns(); ++x) {
+            if (w.GetLed(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ticks(frmMain& window, int n) {
+    for (int i = 0; i < n; ++i) {
+        window.Timer1_Timer();
+    }
+}
+
+// The timer runs as in the program, but without an event loop between the calls it
+// never fires: the test drives the ticks by hand, so nothing moves between two checks.
+struct Fixture {
+    ScriptedDialogs dialogs;
+    frmMain window{dialogs};
+    QTemporaryDir dir;
+
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            qFatal("cannot write the fixture file");
+        }
+        return path;
+    }
+    void openFile(const QString& path) {
+        dialogs.fileAnswers.push_back(path);
+        window.mTickerOpenFile->trigger();
+    }
+};
+
+// The widget property behind each "Farbe" item, in menu order.
+const char* const colourProperties[] = {"BackColor", "LedHighBackColor", "LedHighBorderColor",
+                                        "LedLoBackColor", "LedLoBorderColor"};
+
+QStringList captions(const QMenu* menu) {
+    QStringList out;
+    for (const QAction* a : menu->actions()) {
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    }
+    return out;
+}
+
+const QMenu* topMenu(frmMain& w, const QString& title) {
+    for (QAction* a : w.menuBar()->actions()) {
+        if (a->text() == title) {
+            return a->menu();
+        }
+    }
+    return nullptr;
+}
+
+const QMenu* subMenu(const QMenu* menu, const QString& title) {
+    for (QAction* a : menu->actions()) {
+        if (a->text() == title) {
+            return a->menu();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestTickerWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void designValues() {
+        Fixture f;
+        frmMain& w = f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("QX-Glimmra-Laufschrift"));
+        QCOMPARE(w.centralWidget()->height(), platform::toPixels(930));
+        QCOMPARE(w.width(), platform::toPixels(9015));
+        QCOMPARE(w.usrGlimmra1->Columns(), 120);
+        QCOMPARE(w.usrGlimmra1->Rows(), 7);
+        QCOMPARE(w.usrGlimmra1->BackColor(), 0u);
+        QCOMPARE(w.usrGlimmra1->LedHighBorderColor(), 0x8080FFu);
+        QCOMPARE(w.usrGlimmra1->LedLoBorderColor(), 0x000040u);
+        QCOMPARE(w.usrGlimmra1->Appearance(), 1);
+        QCOMPARE(w.usrGlimmra1->Shape(), 2); // the widget's default
+        QCOMPARE(w.usrGlimmra1->LedHighBackColor(), 0x0000FFu);
+        QCOMPARE(w.Timer1->interval(), 10);
+        QVERIFY(w.Timer1->isActive());
+        QVERIFY(!anyLit(*w.usrGlimmra1));
+    }
+
+    void menus_data() {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("Laufschrift")
+            << QStringList{"Laufschrift"}
+            << QStringList{"Start",       "Pause",           "Stop", "-",
+                           "Texteingabe", "Datei öffnen...", "-",    "Beenden"};
+        QTest::newRow("Glimmra") << QStringList{"Glimmra"}
+                                 << QStringList{"Farbe", "Shape", "Zeichen"};
+        QTest::newRow("Farbe") << QStringList{"Glimmra", "Farbe"}
+                               << QStringList{"Hintergrund", "LED-High", "LED-High-Umrandung",
+                                              "LED-Lo", "LED-Lo-Umrandung"};
+        QTest::newRow("Shape") << QStringList{"Glimmra", "Shape"}
+                               << QStringList{"Rechteck", "Quadrat", "Oval", "Kreis"};
+        QTest::newRow("Zeichen") << QStringList{"Glimmra", "Zeichen"}
+                                 << QStringList{"Doppelte Breite", "Doppelte Höhe", "Invertiert"};
+        QTest::newRow("?") << QStringList{"?"} << QStringList{"Über"};
+    }
+    void menus() {
+        QFETCH(QStringList, path);
+        QFETCH(QStringList, items);
+        Fixture f;
+        QStringList bar;
+        for (const QAction* a : f.window.menuBar()->actions()) {
+            bar << a->text();
+        }
+        QCOMPARE(bar, (QStringList{"Laufschrift", "Glimmra", "?"}));
+        const QMenu* menu = topMenu(f.window, path.first());
+        for (const QString& sub : path.mid(1)) {
+            QVERIFY(menu);
+            menu = subMenu(menu, sub);
+        }
+        QVERIFY(menu);
+        QCOMPARE(captions(menu), items);
+        for (const QAction* a : menu->actions()) {
+            QVERIFY2(a->isEnabled() && a->isVisible() && !a->isChecked(), qPrintable(a->text()));
+        }
+    }
+
+    void commandsSwitchTheTimer() {
+        Fixture f;
+        frmMain& w = f.window;
+        ticks(w, 70);
+        w.mTickerPause->trigger();
+        QVERIFY(!w.Timer1->isActive());
+        QCOMPARE(w.engine().resumeX(), 50);
+        w.mTickerStart->trigger();
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.engine().tickerX(), 50);
+
+        w.mTickerStop->trigger();
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!anyLit(*w.usrGlimmra1));
+        w.mTickerStart->trigger();
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.engine().tickerX(), 120);
+    }
+
+    void pausedTextStaysOnTheWidget() {
+        Fixture f;
+        ticks(f.window, 30);
+        f.window.mTickerPause->trigger();
+        QVERIFY(anyLit(*f.window.usrGlimmra1));
+    }
+
+    // --- Texteingabe ----------------------------------------------------------------
+
+    void typedTextCancelOrEmptyChangesNothing_data() {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::newRow("cancel") << std::optional<QString>();
+        QTest::newRow("empty") << std::optional<QString>(QString());
+    }
+    void typedTextCancelOrEmptyChangesNothing() {
+        QFETCH(std::optional<QString>, answer);
+        Fixture f;
+        frmMain& w = f.window;
+        ticks(w, 40);
+        f.dialogs.inputAnswers.push_back(answer);
+        w.mTickerSetText->trigger();
+        QCOMPARE(f.dialogs.calls.size(), 1);
+        QCOMPARE(f.dialogs.calls[0].caption, QStringLiteral("tickertape"));
+        QCOMPARE(f.dialogs.calls[0].text, QStringLiteral("Bitte Text eingeben"));
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("QX-Glimmra-Laufschrift"));
+        QCOMPARE(w.engine().tickerX(), 80);
+        QVERIFY(anyLit(*w.usrGlimmra1)); // not cleared
+    }
+
+    void typedTextWhileStoppedStaysBlankUntilStart() {
+        Fixture f;
+        frmMain& w = f.window;
+        ticks(w, 40);
+        w.mTickerStop->trigger();
+        f.dialogs.inputAnswers.push_back(QStringLiteral("Hallo"));
+        w.mTickerSetText->trigger();
+        QVERIFY(!w.Timer1->isActive()); // left alone
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("Hallo"));
+        QVERIFY(!anyLit(*w.usrGlimmra1));
+        w.mTickerStart->trigger();
+        QVERIFY(w.Timer1->isActive());
+        ticks(w, 2);
+        const glimmra::Glyph h = w.usrGlimmra1->GetChar('H');
+        for (int y = 0; y < 7; ++y) {
+            QCOMPARE(w.usrGlimmra1->GetLed(119, y), ((h[0] >> y) & 1) != 0);
+        }
+    }
+
+    void typedTextWhileRunningComesInAtOnce() {
+        Fixture f;
+        ticks(f.window, 40);
+        f.dialogs.inputAnswers.push_back(QStringLiteral("neu"));
+        f.window.mTickerSetText->trigger();
+        QVERIFY(f.window.Timer1->isActive());
+        QVERIFY(!anyLit(*f.window.usrGlimmra1));
+        QCOMPARE(f.window.engine().tickerX(), 120);
+    }
+
+    // --- Datei öffnen ---------------------------------------------------------------
+
+    void fileLinesRunInOrder() {
+        Fixture f;
+        frmMain& w = f.window;
+        ticks(w, 30);
+        w.mTickerPause->trigger();
+        f.openFile(f.file("abc.txt", "A\r\n\r\nB\nC"));
+        QVERIFY(w.Timer1->isActive()); // a file load also ends a pause
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("A"));
+        QCOMPARE(w.engine().tickerX(), 120);
+        QCOMPARE(w.engine().lineCount(), 3);
+        QCOMPARE(w.engine().nextLine(), 1);
+        QVERIFY(!anyLit(*w.usrGlimmra1));
+        QCOMPARE(w.textFileName(), f.dir.filePath("abc.txt"));
+        QCOMPARE(f.dialogs.calls.constLast().caption, QString()); // the dialog's own title
+
+        QStringList seen;
+        for (int i = 0; i < 4 * 126; ++i) {
+            if (w.engine().tickerX() == 120) {
+                seen << w.engine().tickerText();
+            }
+            w.Timer1_Timer();
+        }
+        QCOMPARE(seen, (QStringList{"A", "B", "C", "A"}));
+    }
+
+    void aFileOf2000LinesShowsTheFirst1001() {
+        Fixture f;
+        QByteArray bytes;
+        for (int i = 1; i <= 2000; ++i) {
+            bytes += "Zeile " + QByteArray::number(i) + "\n";
+        }
+        f.openFile(f.file("many.txt", bytes));
+        QCOMPARE(f.window.engine().lineCount(), 1001);
+        QCOMPARE(f.window.engine().textLines().constLast(), QStringLiteral("Zeile 1001"));
+        QCOMPARE(f.window.engine().tickerText(), QStringLiteral("Zeile 1"));
+    }
+
+    void aFileWithoutTextLeavesThePreviousTextRunning() {
+        Fixture f;
+        frmMain& w = f.window;
+        f.openFile(f.file("one.txt", "A\nB\n"));
+        ticks(w, 50);
+        w.mTickerStop->trigger();
+        f.openFile(f.file("empty.txt", "\r\n\n\r\n"));
+        QVERIFY(f.dialogs.messages().isEmpty());
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("A"));
+        QCOMPARE(w.engine().tickerX(), 70);
+        QCOMPARE(w.engine().lineCount(), 0);
+        QCOMPARE(w.engine().nextLine(), 0);
+        ticks(w, 300); // the same text over and over
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("A"));
+    }
+
+    void cancelInTheFileDialogChangesNothing_data() {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::newRow("cancel") << std::optional<QString>();
+        QTest::newRow("empty name") << std::optional<QString>(QString());
+    }
+    void cancelInTheFileDialogChangesNothing() {
+        QFETCH(std::optional<QString>, answer);
+        Fixture f;
+        frmMain& w = f.window;
+        ticks(w, 20);
+        w.mTickerPause->trigger();
+        f.dialogs.fileAnswers.push_back(answer);
+        w.mTickerOpenFile->trigger();
+        QVERIFY(!w.Timer1->isActive());
+        QCOMPARE(w.engine().tickerX(), 100);
+        QVERIFY(anyLit(*w.usrGlimmra1));
+    }
+
+    void anUnreadableFileIsReported_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("makeDir");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("removed after choosing") << "gone.txt" << false << "nicht vorhanden";
+        QTest::newRow("a folder") << "folder" << true << "Ordner";
+    }
+    void anUnreadableFileIsReported() {
+        QFETCH(QString, name);
+        QFETCH(bool, makeDir);
+        QFETCH(QString, reason);
+        Fixture f;
+        frmMain& w = f.window;
+        f.openFile(f.file("list.txt", "A\nB\n"));
+        ticks(w, 10);
+        const QString path = f.dir.filePath(name);
+        if (makeDir) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        bool timerOffDuringMessage = false;
+        f.dialogs.whileMessageOpen = [&] { timerOffDuringMessage = !w.Timer1->isActive(); };
+        f.openFile(path);
+
+        QCOMPARE(f.dialogs.count(ScriptedDialogs::Kind::Message), 1);
+        const auto& call = f.dialogs.calls.constLast();
+        QCOMPARE(call.caption, QStringLiteral("tickertape"));
+        QCOMPARE(call.buttons, platform::MessageButtons::Ok);
+        QVERIFY2(call.text.contains(QDir::toNativeSeparators(path)), qPrintable(call.text));
+        QVERIFY2(call.text.contains(reason), qPrintable(call.text));
+        QVERIFY(timerOffDuringMessage);
+
+        // Afterwards the ticker runs on with the text it had, as after a file without text.
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("A"));
+        QCOMPARE(w.engine().tickerX(), 110);
+        QCOMPARE(w.engine().lineCount(), 0);
+        QVERIFY(!anyLit(*w.usrGlimmra1));
+    }
+
+    void typedTextAfterAFileRepeats() {
+        Fixture f;
+        f.openFile(f.file("list.txt", "A\nB\n"));
+        f.dialogs.inputAnswers.push_back(QStringLiteral("T"));
+        f.window.mTickerSetText->trigger();
+        QCOMPARE(f.window.engine().lineCount(), 0);
+        ticks(f.window, 3 * 126);
+        QCOMPARE(f.window.engine().tickerText(), QStringLiteral("T"));
+        f.openFile(f.dir.filePath("list.txt"));
+        QCOMPARE(f.window.engine().tickerText(), QStringLiteral("A"));
+    }
+
+    // --- Glimmra menu ---------------------------------------------------------------
+
+    void colours_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<std::optional<platform::Color>>("answer");
+        QTest::addColumn<bool>("changes");
+        const std::optional<platform::Color> cancel;
+        for (int item = 0; item < 5; ++item) {
+            const QByteArray n = colourProperties[item];
+            QTest::newRow(("cancel, " + n).constData()) << item << cancel << false;
+            QTest::newRow(("0x00270F, " + n).constData())
+                << item << std::optional<platform::Color>(0x00270F) << true;
+            QTest::newRow(("0x12AB34, " + n).constData())
+                << item << std::optional<platform::Color>(0x12AB34) << true;
+        }
+    }
+    void colours() {
+        QFETCH(int, item);
+        QFETCH(std::optional<platform::Color>, answer);
+        QFETCH(bool, changes);
+        Fixture f;
+        const usrGlimmra& g = *f.window.usrGlimmra1;
+        QAction* actions[] = {f.window.mColorFrameBack, f.window.mColorLedHighBack,
+                              f.window.mColorLedHighBorder, f.window.mColorLedLoBack,
+                              f.window.mColorLedLoBorder};
+        auto read = [&](int i) { return g.property(colourProperties[i]).toUInt(); };
+        std::array<platform::Color, 5> before{};
+        for (int i = 0; i < 5; ++i) {
+            before[i] = read(i);
+        }
+        f.dialogs.colorAnswers.push_back(answer);
+        actions[item]->trigger();
+        QCOMPARE(f.dialogs.count(ScriptedDialogs::Kind::Color), 1);
+        for (int i = 0; i < 5; ++i) {
+            const platform::Color expected = (i == item && changes) ? *answer : before[i];
+            QCOMPARE(read(i), expected);
+        }
+    }
+
+    void shapes() {
+        Fixture f;
+        QAction* items[] = {f.window.mShape0, f.window.mShape1, f.window.mShape2, f.window.mShape3};
+        for (int shape : {3, 0, 1, 2, 0}) {
+            items[shape]->trigger();
+            QCOMPARE(f.window.usrGlimmra1->Shape(), shape);
+            QVERIFY(!items[shape]->isChecked());
+        }
+    }
+
+    void doubleHeightSwitchesRows() {
+        Fixture f;
+        usrGlimmra& g = *f.window.usrGlimmra1;
+        const QList<int> rows{14, 7, 14};
+        for (int i = 0; i < rows.size(); ++i) {
+            f.window.mCharsDH->trigger();
+            QCOMPARE(g.Rows(), rows[i]);
+            QCOMPARE(g.DoubleHeight(), rows[i] == 14);
+            QCOMPARE(f.window.mCharsDH->isChecked(), rows[i] == 14);
+        }
+        // The window does not resize the widget for it.
+        QCOMPARE(g.height(), platform::toPixels(915));
+    }
+
+    void toggledCharacterSettingsMirrorTheWidget_data() {
+        QTest::addColumn<int>("item");
+        QTest::newRow("Doppelte Breite") << 0;
+        QTest::newRow("Invertiert") << 1;
+    }
+    void toggledCharacterSettingsMirrorTheWidget() {
+        QFETCH(int, item);
+        Fixture f;
+        usrGlimmra& g = *f.window.usrGlimmra1;
+        QAction* action = item == 0 ? f.window.mCharsDW : f.window.mCharsInverted;
+        auto read = [&] { return item == 0 ? g.DoubleWidth() : g.Inverted(); };
+        for (bool expected : {true, false, true}) {
+            action->trigger();
+            QCOMPARE(read(), expected);
+            QCOMPARE(action->isChecked(), expected);
+        }
+        // Set behind the menu's back: the next click still toggles what the widget has.
+        item == 0 ? g.SetDoubleWidth(false) : g.SetInverted(false);
+        action->trigger();
+        QCOMPARE(read(), true);
+        QCOMPARE(action->isChecked(), true);
+    }
+
+    void doubleWidthLetsTheTextTravelTwiceAsFar() {
+        Fixture f;
+        f.window.mCharsDW->trigger();
+        ticks(f.window, 120 + 263);
+        QCOMPARE(f.window.engine().tickerX(), -263);
+        ticks(f.window, 1);
+        QCOMPARE(f.window.engine().tickerX(), 120);
+    }
+
+    void exitAndAbout() {
+        Fixture f;
+        f.window.show();
+        bool tickedBehind = false;
+        f.dialogs.whileAboutOpen = [&] {
+            const int x = f.window.engine().tickerX();
+            QTRY_VERIFY_WITH_TIMEOUT(f.window.engine().tickerX() != x, 5000);
+            tickedBehind = true;
+        };
+        f.window.mHelpAbout->trigger();
+        QCOMPARE(f.dialogs.count(ScriptedDialogs::Kind::About), 1);
+        QVERIFY(tickedBehind);
+        f.window.mTickerExit->trigger();
+        QVERIFY(!f.window.isVisible());
+    }
+
+    // --- layout ---------------------------------------------------------------------
+
+    void layout_data() {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSize>("widget"); // all in pixels
+        using platform::toPixels;
+        const QSize minimum(toPixels(3900), toPixels(500));
+        QTest::newRow("too small both ways")
+            << QSize(40, 10) << minimum << QSize(toPixels(3900), toPixels(200));
+        QTest::newRow("too narrow")
+            << QSize(100, 200) << QSize(minimum.width(), 200) << QSize(toPixels(3900), 180);
+        QTest::newRow("too low") << QSize(700, 5) << QSize(700, minimum.height())
+                                 << QSize(700, toPixels(200));
+        QTest::newRow("large") << QSize(900, 300) << QSize(900, 300) << QSize(900, 280);
+    }
+    void layout() {
+        QFETCH(QSize, asked);
+        QFETCH(QSize, window);
+        QFETCH(QSize, widget);
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.resize(asked);
+        QTRY_COMPARE(f.window.size(), window);
+        QVERIFY(platform::outerWidthTwips(&f.window) >= 4000 - 15);
+        QVERIFY(platform::outerHeightTwips(&f.window) >= 1000 - 15);
+        QTRY_COMPARE(f.window.usrGlimmra1->size(), widget);
+        QCOMPARE(f.window.usrGlimmra1->pos(), QPoint(0, 0));
+    }
+
+    void minimisedLeavesTheWidgetAlone() {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        const QSize before = f.window.usrGlimmra1->size();
+        f.window.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(f.window.isMinimized());
+        f.window.resize(900, 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window.usrGlimmra1->size(), before);
+        f.window.setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(f.window.usrGlimmra1->size(), QSize(900, 280));
+    }
+};
+
+QTEST_MAIN(TestTickerWindow)
+#include "test_tickertape_window.moc"

@@ -1,0 +1,277 @@
+#include "frmMain.h"
+
+#include "glimmra/usrGlimmra.h"
+#include "glimmra_display.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "text_file.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace tickertape {
+
+namespace {
+
+constexpr double minOuterWidth = 4000;
+constexpr double minOuterHeight = 1000;
+
+QString title() {
+    return QString::fromLatin1(programTitle);
+}
+
+} // namespace
+
+frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs) {
+    setWindowTitle(QStringLiteral("QX-Glimmra-Laufschrift"));
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    usrGlimmra1 = new usrGlimmra(client);
+    usrGlimmra1->ApplyDesign({{QStringLiteral("columns"), 120},
+                              {QStringLiteral("rows"), 7},
+                              {QStringLiteral("backcolor"), 0},
+                              {QStringLiteral("ledhighbordercolor"), 0x8080FF},
+                              {QStringLiteral("ledlobordercolor"), 0x000040},
+                              {QStringLiteral("appearance"), 1}});
+    usrGlimmra1->SetLeft(0);
+    usrGlimmra1->SetTop(0);
+    usrGlimmra1->SetWidth(9015);
+    usrGlimmra1->SetHeight(915);
+
+    buildMenus();
+    platform::setClientSizeTwips(this, 9015, 930);
+    platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+
+    display_ = std::make_unique<GlimmraDisplay>(*usrGlimmra1);
+    engine_ = std::make_unique<TickerEngine>(*display_);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(10);
+    // An even pace matters more for a moving text than saving wake-ups.
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    Timer1->start();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const char* caption, void (frmMain::*handler)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    QMenu* mTicker = bar->addMenu(QStringLiteral("Laufschrift"));
+    mTickerStart = add(mTicker, "Start", &frmMain::mTickerStart_Click);
+    mTickerPause = add(mTicker, "Pause", &frmMain::mTickerPause_Click);
+    mTickerStop = add(mTicker, "Stop", &frmMain::mTickerStop_Click);
+    mTicker->addSeparator();
+    mTickerSetText = add(mTicker, "Texteingabe", &frmMain::mTickerSetText_Click);
+    mTickerOpenFile = add(mTicker, "Datei öffnen...", &frmMain::mTickerOpenFile_Click);
+    mTicker->addSeparator();
+    mTickerExit = add(mTicker, "Beenden", &frmMain::mTickerExit_Click);
+
+    QMenu* mGlimmra = bar->addMenu(QStringLiteral("Glimmra"));
+    QMenu* mColor = mGlimmra->addMenu(QStringLiteral("Farbe"));
+    mColorFrameBack = add(mColor, "Hintergrund", &frmMain::mColorFrameBack_Click);
+    mColorLedHighBack = add(mColor, "LED-High", &frmMain::mColorLedHighBack_Click);
+    mColorLedHighBorder = add(mColor, "LED-High-Umrandung", &frmMain::mColorLedHighBorder_Click);
+    mColorLedLoBack = add(mColor, "LED-Lo", &frmMain::mColorLedLoBack_Click);
+    mColorLedLoBorder = add(mColor, "LED-Lo-Umrandung", &frmMain::mColorLedLoBorder_Click);
+
+    QMenu* mShape = mGlimmra->addMenu(QStringLiteral("Shape"));
+    QAction** shapes[] = {&mShape0, &mShape1, &mShape2, &mShape3};
+    const char* shapeCaptions[] = {"Rechteck", "Quadrat", "Oval", "Kreis"};
+    for (int i = 0; i < 4; ++i) {
+        *shapes[i] = mShape->addAction(QString::fromUtf8(shapeCaptions[i]));
+        connect(*shapes[i], &QAction::triggered, this, [this, i] { mShape_Click(i); });
+    }
+
+    QMenu* mChars = mGlimmra->addMenu(QStringLiteral("Zeichen"));
+    mCharsDW = add(mChars, "Doppelte Breite", &frmMain::mCharsDW_Click);
+    mCharsDH = add(mChars, "Doppelte Höhe", &frmMain::mCharsDH_Click);
+    mCharsInverted = add(mChars, "Invertiert", &frmMain::mCharsInverted_Click);
+    for (QAction* item : {mCharsDW, mCharsDH, mCharsInverted}) {
+        item->setCheckable(true);
+    }
+
+    QMenu* mHelp = bar->addMenu(QStringLiteral("?"));
+    mHelpAbout = add(mHelp, "Über", &frmMain::mHelpAbout_Click);
+}
+
+// --- ticker ---------------------------------------------------------------------------
+
+void frmMain::Timer1_Timer() {
+    engine_->Tick();
+}
+
+void frmMain::mTickerStart_Click() {
+    engine_->Start();
+    Timer1->start();
+}
+
+void frmMain::mTickerPause_Click() {
+    Timer1->stop();
+    engine_->Pause();
+}
+
+void frmMain::mTickerStop_Click() {
+    Timer1->stop();
+    engine_->Stop();
+}
+
+// --- text sources ---------------------------------------------------------------------
+
+void frmMain::mTickerSetText_Click() {
+    const std::optional<QString> text =
+        dialogs_.inputBox(title(), QStringLiteral("Bitte Text eingeben"));
+    if (!text || text->isEmpty()) {
+        return;
+    }
+    engine_->SetTypedText(*text);
+}
+
+void frmMain::mTickerOpenFile_Click() {
+    // No caption: the dialog shows its own default title.
+    const std::optional<QString> fileName = dialogs_.openFile(QString());
+    if (!fileName || fileName->isEmpty()) {
+        return;
+    }
+    // Off while reading, so that no tick sees a half-built list.
+    Timer1->stop();
+    textFileName_ = *fileName;
+    QStringList lines;
+    const QString failure = ReadTextFile(textFileName_, lines);
+    if (failure.isEmpty()) {
+        engine_->SetTextList(lines);
+    } else {
+        // Nothing of a file that failed is used; the previous text runs on.
+        engine_->SetTextList({});
+        dialogs_.messageBox(title(), failure, platform::MessageButtons::Ok);
+    }
+    Timer1->start();
+}
+
+QString frmMain::ReadTextFile(const QString& fileName, QStringList& lines) {
+    const QString head = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n\n")
+                             .arg(QDir::toNativeSeparators(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(fileName);
+        if (!info.exists()) {
+            return head + QStringLiteral("Die Datei ist nicht vorhanden.");
+        }
+        if (info.isDir()) {
+            return head + QStringLiteral("Das ist ein Ordner, keine Datei.");
+        }
+        if (!info.isReadable()) {
+            return head + QStringLiteral("Der Zugriff wurde verweigert.");
+        }
+        return head + QStringLiteral("Fehler beim Öffnen: %1").arg(file.errorString());
+    }
+    TextFileResult result = readTextLines(file);
+    if (!result.ok) {
+        return head + QStringLiteral("Fehler beim Lesen: %1").arg(result.error);
+    }
+    lines = std::move(result.lines);
+    return {};
+}
+
+void frmMain::mTickerExit_Click() {
+    close();
+}
+
+// --- display settings -----------------------------------------------------------------
+
+void frmMain::ChooseColor(void (usrGlimmra::*setter)(std::uint32_t)) {
+    // The dialog's own result: Cancel sets nothing, and every colour can be chosen.
+    if (const std::optional<platform::Color> color = dialogs_.chooseColor()) {
+        (usrGlimmra1->*setter)(*color);
+    }
+}
+
+void frmMain::mColorFrameBack_Click() {
+    ChooseColor(&usrGlimmra::SetBackColor);
+}
+void frmMain::mColorLedHighBack_Click() {
+    ChooseColor(&usrGlimmra::SetLedHighBackColor);
+}
+void frmMain::mColorLedHighBorder_Click() {
+    ChooseColor(&usrGlimmra::SetLedHighBorderColor);
+}
+void frmMain::mColorLedLoBack_Click() {
+    ChooseColor(&usrGlimmra::SetLedLoBackColor);
+}
+void frmMain::mColorLedLoBorder_Click() {
+    ChooseColor(&usrGlimmra::SetLedLoBorderColor);
+}
+
+void frmMain::mShape_Click(int Index) {
+    usrGlimmra1->SetShape(Index);
+}
+
+void frmMain::mCharsDW_Click() {
+    usrGlimmra1->SetDoubleWidth(!usrGlimmra1->DoubleWidth());
+    mCharsDW->setChecked(usrGlimmra1->DoubleWidth());
+}
+
+void frmMain::mCharsDH_Click() {
+    if (usrGlimmra1->DoubleHeight()) {
+        usrGlimmra1->SetDoubleHeight(false);
+        usrGlimmra1->SetRows(7);
+    } else {
+        usrGlimmra1->SetDoubleHeight(true);
+        usrGlimmra1->SetRows(14);
+    }
+    mCharsDH->setChecked(usrGlimmra1->DoubleHeight());
+}
+
+void frmMain::mCharsInverted_Click() {
+    usrGlimmra1->SetInverted(!usrGlimmra1->Inverted());
+    mCharsInverted->setChecked(usrGlimmra1->Inverted());
+}
+
+void frmMain::mHelpAbout_Click() {
+    dialogs_.showAbout();
+}
+
+// --- layout ---------------------------------------------------------------------------
+
+void frmMain::Form_Resize() {
+    if (isMinimized()) {
+        return;
+    }
+    if (platform::outerHeightTwips(this) < minOuterHeight) {
+        platform::setOuterSizeTwips(this, platform::outerWidthTwips(this), minOuterHeight);
+    }
+    if (platform::outerWidthTwips(this) < minOuterWidth) {
+        platform::setOuterSizeTwips(this, minOuterWidth, platform::outerHeightTwips(this));
+    }
+    usrGlimmra1->SetWidth(platform::outerWidthTwips(this) - 100);
+    usrGlimmra1->SetHeight(platform::outerHeightTwips(this) - 800);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Restoring a minimised window need not resize it, so lay out again here.
+    if (event->type() == QEvent::WindowStateChange) {
+        Form_Resize();
+    }
+}
+
+} // namespace tickertape

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ticker_engine.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QTimer;
+class usrGlimmra;
+
+namespace platform {
+class Dialogs;
+}
+
+namespace tickertape {
+
+inline constexpr const char* programTitle = "tickertape";
+
+// The ticker window: a one-line LED widget with the text scrolling through it, and the
+// menus that feed it texts and change its look.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    const TickerEngine& engine() const { return *engine_; }
+    const QString& textFileName() const { return textFileName_; }
+
+    usrGlimmra* usrGlimmra1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QAction* mTickerStart = nullptr;
+    QAction* mTickerPause = nullptr;
+    QAction* mTickerStop = nullptr;
+    QAction* mTickerSetText = nullptr;
+    QAction* mTickerOpenFile = nullptr;
+    QAction* mTickerExit = nullptr;
+    QAction* mColorFrameBack = nullptr;
+    QAction* mColorLedHighBack = nullptr;
+    QAction* mColorLedHighBorder = nullptr;
+    QAction* mColorLedLoBack = nullptr;
+    QAction* mColorLedLoBorder = nullptr;
+    QAction* mShape0 = nullptr;
+    QAction* mShape1 = nullptr;
+    QAction* mShape2 = nullptr;
+    QAction* mShape3 = nullptr;
+    QAction* mCharsDW = nullptr;
+    QAction* mCharsDH = nullptr;
+    QAction* mCharsInverted = nullptr;
+    QAction* mHelpAbout = nullptr;
+
+    void Timer1_Timer();
+    void Form_Resize();
+
+    void mTickerStart_Click();
+    void mTickerPause_Click();
+    void mTickerStop_Click();
+    void mTickerSetText_Click();
+    void mTickerOpenFile_Click();
+    void mTickerExit_Click();
+    void mColorFrameBack_Click();
+    void mColorLedHighBack_Click();
+    void mColorLedHighBorder_Click();
+    void mColorLedLoBack_Click();
+    void mColorLedLoBorder_Click();
+    void mShape_Click(int Index);
+    void mCharsDW_Click();
+    void mCharsDH_Click();
+    void mCharsInverted_Click();
+    void mHelpAbout_Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void ChooseColor(void (usrGlimmra::*setter)(std::uint32_t));
+    // Reads the file's lines; on failure the text of the message to show.
+    QString ReadTextFile(const QString& fileName, QStringList& lines);
+
+    platform::Dialogs& dialogs_;
+    std::unique_ptr<TickerDisplay> display_;
+    std::unique_ptr<TickerEngine> engine_;
+    QString textFileName_;
+};
+
+} // namespace tickertape

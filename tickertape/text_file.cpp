@@ -1,0 +1,158 @@
+#include "text_file.h"
+
+#include "platform/codepage.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <algorithm>
+#include <array>
+
+namespace tickertape {
+
+namespace {
+
+// A line cut off inside a UTF-8 sequence loses the incomplete tail, so that the cut
+// alone does not make a UTF-8 line look like Windows-1252.
+void dropIncompleteUtf8Tail(QByteArray& bytes) {
+    const qsizetype size = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= size; ++back) {
+        const auto c = static_cast<unsigned char>(bytes.at(size - back));
+        if ((c & 0xC0) == 0x80) {
+            continue; // a continuation byte: look further back for the lead
+        }
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (length > back) {
+            bytes.truncate(size - back);
+        }
+        return;
+    }
+}
+
+class LineCollector {
+public:
+    LineCollector(int maxLines, int maxLength)
+        : maxLines_(std::max(0, maxLines)), maxLength_(std::max(1, maxLength)),
+          // UTF-8 needs at most three bytes for one UTF-16 unit (four for a pair), so
+          // this many bytes always fill a line to its maximum, a byte order mark included.
+          maxBytes_(static_cast<qsizetype>(maxLength_) * 3 + 3) {}
+
+    bool full() const { return lines_.size() >= maxLines_; }
+
+    // Feeds bytes; returns false once enough lines are kept.
+    bool feed(const char* data, qsizetype size) {
+        qsizetype i = 0;
+        while (i < size) {
+            if (afterCr_) {
+                afterCr_ = false;
+                if (data[i] == '\n') {
+                    ++i;
+                    continue;
+                }
+            }
+            const char* begin = data + i;
+            const char* end = data + size;
+            const char* stop =
+                std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+            append(begin, stop - begin);
+            i += stop - begin;
+            if (stop == end) {
+                break;
+            }
+            afterCr_ = *stop == '\r';
+            ++i;
+            finishLine();
+            if (full()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QStringList finish() {
+        finishLine();
+        return std::move(lines_);
+    }
+
+private:
+    void append(const char* data, qsizetype size) {
+        const qsizetype room = maxBytes_ - line_.size();
+        if (size > room) {
+            size = room;
+            cut_ = true;
+        }
+        if (size > 0) {
+            line_.append(data, size);
+        }
+    }
+
+    void finishLine() {
+        if (firstLine_) {
+            firstLine_ = false;
+            // A UTF-8 byte order mark is no part of the first line.
+            if (line_.startsWith("\xEF\xBB\xBF")) {
+                line_.remove(0, 3);
+            }
+        }
+        if (!line_.isEmpty() && !full()) {
+            if (cut_) {
+                dropIncompleteUtf8Tail(line_);
+            }
+            lines_.append(decode(line_));
+        }
+        line_.clear();
+        cut_ = false;
+    }
+
+    QString decode(const QByteArray& bytes) const {
+        if (platform::isValidUtf8(bytes.constData(), bytes.size())) {
+            QString text = QString::fromUtf8(bytes);
+            qsizetype n = std::min<qsizetype>(text.size(), maxLength_);
+            if (n < text.size() && n > 0 && text.at(n - 1).isHighSurrogate()) {
+                --n;
+            }
+            text.truncate(n);
+            return text;
+        }
+        // One byte is one character here.
+        return platform::fromCp1252(bytes.left(maxLength_));
+    }
+
+    const int maxLines_;
+    const int maxLength_;
+    const qsizetype maxBytes_;
+    QStringList lines_;
+    QByteArray line_;
+    bool firstLine_ = true;
+    bool afterCr_ = false;
+    bool cut_ = false;
+};
+
+} // namespace
+
+TextFileResult readTextLines(QIODevice& device, int maxLines, int maxLength) {
+    TextFileResult result;
+    LineCollector collector(maxLines, maxLength);
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const qint64 n = device.read(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (n < 0) {
+            result.ok = false;
+            result.error = device.errorString();
+            break;
+        }
+        if (n == 0 || !collector.feed(buffer.data(), n)) {
+            break;
+        }
+    }
+    result.lines = collector.finish();
+    return result;
+}
+
+TextFileResult readTextLines(const QByteArray& bytes, int maxLines, int maxLength) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return readTextLines(buffer, maxLines, maxLength);
+}
+
+} // namespace tickertape

@@ -1,0 +1,94 @@
+#include "ticker_engine.h"
+
+namespace tickertape {
+
+QString cutText(const QString& text) {
+    if (text.size() <= maxTextLength) {
+        return text;
+    }
+    qsizetype n = maxTextLength;
+    if (text.at(n - 1).isHighSurrogate()) {
+        --n;
+    }
+    return text.left(n);
+}
+
+TickerEngine::TickerEngine(TickerDisplay& display) : display_(display) {
+    StartText(QString::fromLatin1(startupText));
+}
+
+void TickerEngine::StartText(const QString& text) {
+    tickerText_ = cutText(text);
+    tickerWidth_ = cellWidth * static_cast<int>(tickerText_.size());
+    tickerX_ = display_.Columns();
+    resumeX_ = display_.Columns();
+}
+
+void TickerEngine::Tick() {
+    const int m = display_.DoubleWidth() ? 2 : 1;
+    display_.PrintText(tickerX_, 0, tickerText_);
+    --tickerX_;
+    if (tickerX_ > -(tickerWidth_ * m)) {
+        return;
+    }
+    // The text has left the display.
+    tickerX_ = display_.Columns();
+    if (lineCount_ <= 0) {
+        return;
+    }
+    if (lineCount_ > 1) {
+        tickerText_ = textLines_.at(nextLine_);
+        tickerWidth_ = cellWidth * static_cast<int>(tickerText_.size());
+    }
+    ++nextLine_;
+    if (nextLine_ > lineCount_ - 1) {
+        nextLine_ = 0;
+    }
+}
+
+void TickerEngine::Start() {
+    const int columns = display_.Columns();
+    tickerX_ = resumeX_ < columns ? resumeX_ : columns;
+}
+
+void TickerEngine::Pause() {
+    resumeX_ = tickerX_;
+}
+
+void TickerEngine::Stop() {
+    display_.Clear();
+    resumeX_ = display_.Columns();
+}
+
+void TickerEngine::SetTypedText(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    display_.Clear();
+    StartText(text);
+    // The list stays as it was but is no longer shown.
+    lineCount_ = 0;
+}
+
+void TickerEngine::SetTextList(const QStringList& lines) {
+    display_.Clear();
+    lineCount_ = 0;
+    nextLine_ = 0;
+    textLines_.clear();
+    for (const QString& line : lines) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        textLines_.append(cutText(line));
+        if (nextLine_ == 0) {
+            nextLine_ = 1;
+            StartText(textLines_.constLast());
+        }
+        ++lineCount_;
+        if (lineCount_ >= maxTextLines) {
+            break;
+        }
+    }
+}
+
+} // namespace tickertape
