@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs a clock for 10 s in its own Xvfb and prints its CPU seconds over wall seconds.
+# Usage: clock_cpu.sh PROGRAM "WINDOW CAPTION" [SECONDS]
+set -euo pipefail
+program=$1
+caption=$2
+seconds=${3:-10}
+
+display=""
+for n in $(seq 400 700); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        display=":$n"
+        break
+    fi
+done
+[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+app=$!
+for _ in $(seq 300); do
+    DISPLAY=$display xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 && break
+    sleep 0.1
+done
+sleep 1 # past start-up: measure the running clock
+
+# Nanoseconds on the CPU, summed over all threads of the program.
+cpu_ns() { cat /proc/"$app"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+cpu0=$(cpu_ns)
+t0=$(date +%s.%N)
+sleep "$seconds"
+cpu1=$(cpu_ns)
+t1=$(date +%s.%N)
+
+awk -v c0="$cpu0" -v c1="$cpu1" -v t0="$t0" -v t1="$t1" -v name="$(basename "$program")" \
+    'BEGIN { cpu = (c1 - c0) / 1e9; wall = t1 - t0;
+             printf "%s: %.3f CPU s over %.2f wall s = %.2f %% of one core\n", name, cpu, wall, 100 * cpu / wall }'
