@@ -1,0 +1,179 @@
+#include "frmMain.h"
+
+#include "hint.h"
+#include "icon.h"
+
+#include "glimmra/usrGlimmra.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <cmath>
+#include <limits>
+
+namespace pegjump {
+
+namespace {
+
+constexpr double minOuterWidth = 4000;
+constexpr double minOuterHeight = 4500;
+constexpr double boardLeft = 60;
+constexpr double boardTop = 60;
+constexpr double hintHeight = 255;
+
+// Cells are whole numbers, truncated towards minus infinity.
+int cellOf(float v) {
+    const double f = std::floor(static_cast<double>(v));
+    if (!(f > std::numeric_limits<int>::min() && f < std::numeric_limits<int>::max())) {
+        return -1;
+    }
+    return static_cast<int>(f);
+}
+
+QVariantMap boardDesign() {
+    return {
+        {QStringLiteral("columns"), boardSize},
+        {QStringLiteral("rows"), boardSize},
+        {QStringLiteral("ledhighbackcolor"), 0xFFFFFFu},
+        {QStringLiteral("ledhighbordercolor"), 0x000000u},
+        {QStringLiteral("ledlobackcolor"), 0x404040u},
+        {QStringLiteral("drawwidth"), 3},
+        {QStringLiteral("borderstyle"), 0},
+        {QStringLiteral("backcolor"), platform::buttonFaceColor},
+    };
+}
+
+} // namespace
+
+frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), usrGlimmra1(new usrGlimmra(this)), dialogs_(dialogs),
+      cells_(*usrGlimmra1) {
+    setWindowTitle(QStringLiteral("QX-Glimmra-Nimm"));
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    usrGlimmra1->setParent(client);
+    usrGlimmra1->ApplyDesign(boardDesign());
+    usrGlimmra1->SetMouseIcon(drawPegPointer());
+    platform::placeTwips(usrGlimmra1, boardLeft, boardTop, 3375, 3315);
+    lblHint = new QLabel(client);
+    platform::placeTwips(lblHint, 0, boardTop + 3315, 3375, hintHeight);
+
+    QMenu* mGame = menuBar()->addMenu(QStringLiteral("Spiel"));
+    mGameNew = mGame->addAction(QStringLiteral("Neu"));
+    mGame->addSeparator();
+    mGameOption1 = mGame->addAction(QStringLiteral("Sprung Diagonal"));
+    mGameOption1->setCheckable(true);
+    mGameOption1->setChecked(true);
+    mGame->addSeparator();
+    mGameExit = mGame->addAction(QStringLiteral("Beenden"));
+    QMenu* mHelp = menuBar()->addMenu(QStringLiteral("?"));
+    mHelpAbout = mHelp->addAction(QStringLiteral("Über"));
+
+    // The check mark toggles itself; the jump rule reads it on every drop.
+    connect(mGameNew, &QAction::triggered, this, [this] { NewGame(); });
+    connect(mGameExit, &QAction::triggered, this, [this] { mGameExit_Click(); });
+    connect(mHelpAbout, &QAction::triggered, this, [this] { mHelpAbout_Click(); });
+    connect(usrGlimmra1, &usrGlimmra::MouseDown, this, &frmMain::usrGlimmra1_MouseDown);
+    connect(usrGlimmra1, &usrGlimmra::MouseMove, this, &frmMain::usrGlimmra1_MouseMove);
+    connect(usrGlimmra1, &usrGlimmra::MouseUp, this, &frmMain::usrGlimmra1_MouseUp);
+
+    platform::setClientSizeTwips(this, 3525, 3810);
+    platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+
+    HideCorners(cells_);
+    NewGame();
+}
+
+void frmMain::NewGame() {
+    SetStartPosition(cells_);
+    jumpCount = 0;
+    carriedX = -1;
+    carriedY = -1;
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+    if (isMinimized()) {
+        return;
+    }
+    if (platform::outerHeightTwips(this) < minOuterHeight) {
+        platform::setOuterSizeTwips(this, platform::outerWidthTwips(this), minOuterHeight);
+    }
+    if (platform::outerWidthTwips(this) < minOuterWidth) {
+        platform::setOuterSizeTwips(this, minOuterWidth, platform::outerHeightTwips(this));
+    }
+    usrGlimmra1->SetWidth(platform::outerWidthTwips(this) - 400);
+    usrGlimmra1->SetHeight(platform::outerHeightTwips(this) - 1100);
+    platform::placeTwips(lblHint, 0, usrGlimmra1->Top() + usrGlimmra1->Height(),
+                         usrGlimmra1->Width(), hintHeight);
+}
+
+void frmMain::PutBack() {
+    if (carriedX > -1 && carriedY > -1) {
+        cells_.ToggleLed(carriedX, carriedY);
+    }
+    carriedY = -1;
+    carriedX = -1;
+}
+
+void frmMain::usrGlimmra1_MouseDown(int, int, float X, float Y) {
+    // A second button pressed during a drag first returns the carried peg, so that
+    // no peg leaves the board without a jump.
+    if (carriedX != -1 || carriedY != -1) {
+        PutBack();
+        usrGlimmra1->SetMousePointer(0);
+    }
+    const int x = cellOf(X);
+    const int y = cellOf(Y);
+    if (x >= 0 && x < boardSize && y >= 0 && y < boardSize && cells_.GetLedVisible(x, y) &&
+        cells_.GetLed(x, y)) {
+        cells_.ToggleLed(x, y);
+        usrGlimmra1->SetMousePointer(99);
+        carriedX = x;
+        carriedY = y;
+    }
+}
+
+void frmMain::usrGlimmra1_MouseMove(int, int, float X, float Y) {
+    lblHint->setText(HintText(X, Y, jumpCount));
+}
+
+void frmMain::usrGlimmra1_MouseUp(int, int, float X, float Y) {
+    usrGlimmra1->SetMousePointer(0);
+    if (carriedX == -1 && carriedY == -1) {
+        return;
+    }
+    const Cell drop{cellOf(X), cellOf(Y)};
+    const auto middle = JumpMiddle(cells_, {carriedX, carriedY}, drop, mGameOption1->isChecked());
+    if (!middle) {
+        PutBack();
+        return;
+    }
+    cells_.ToggleLed(drop.x, drop.y);
+    cells_.ToggleLed(middle->x, middle->y);
+    ++jumpCount;
+    carriedX = -1;
+    carriedY = -1;
+    if (NoMovesLeft(cells_)) {
+        dialogs_.messageBox(QString::fromLatin1(programTitle),
+                            jumpCount == 31 ? QStringLiteral("Hurra! Sie haben es geschafft!")
+                                            : QStringLiteral("Es gibt keine weiteren Spielzüge!"));
+    }
+}
+
+void frmMain::mGameExit_Click() {
+    close();
+}
+
+void frmMain::mHelpAbout_Click() {
+    dialogs_.showAbout();
+}
+
+} // namespace pegjump
