@@ -450,13 +450,18 @@ std::size_t usrGlimmra::SpriteKeyHash::operator()(const SpriteKey& k) const {
 
 const QImage& usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
     const SpriteKey key{width, height, fill, rim};
+    if (lastSprite_ && lastSpriteKey_ == key) {
+        return *lastSprite_;
+    }
     const auto found = sprites_.find(key);
     if (found != sprites_.end()) {
+        lastSpriteKey_ = key;
+        lastSprite_ = &found->second;
         return found->second;
     }
     if (sprites_.size() > 4096) {
         // Thousands of own colours: start again rather than grow without bound.
-        sprites_.clear();
+        clearSprites();
     }
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(platform::toQColor(backColor_));
@@ -484,7 +489,10 @@ const QImage& usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
         }
     }
     painter.end();
-    return sprites_.emplace(key, std::move(image)).first->second;
+    const QImage& made = sprites_.emplace(key, std::move(image)).first->second;
+    lastSpriteKey_ = key;
+    lastSprite_ = &made;
+    return made;
 }
 
 void usrGlimmra::drawLed(const QRect& area, int x, int y) {
@@ -492,12 +500,16 @@ void usrGlimmra::drawLed(const QRect& area, int x, int y) {
     if (cell.isEmpty()) {
         return;
     }
+    // Callers hold the cache detached: constBits() does not copy, and writing through
+    // it is safe because this widget is the image's only owner.
+    uchar* const bits = const_cast<uchar*>(cache_.constBits());
+    const qsizetype bytesPerLine = cache_.bytesPerLine();
+    uchar* first = bits + cell.top() * bytesPerLine + static_cast<qsizetype>(cell.left()) * 4;
     const Led& led = at(x, y);
-    const std::size_t rowBytes = static_cast<std::size_t>(cell.width()) * 4;
     if (!led.visible) {
         const QRgb background = platform::toQColor(backColor_).rgb();
         for (int r = 0; r < cell.height(); ++r) {
-            auto* line = reinterpret_cast<QRgb*>(cache_.scanLine(cell.top() + r)) + cell.left();
+            auto* line = reinterpret_cast<QRgb*>(first + r * bytesPerLine);
             std::fill(line, line + cell.width(), background);
         }
         return;
@@ -515,9 +527,11 @@ void usrGlimmra::drawLed(const QRect& area, int x, int y) {
     }
     // Every LED of one size and colour looks the same: copy its picture in.
     const QImage& picture = sprite(cell.width(), cell.height(), fill, rim);
+    const uchar* source = picture.constBits();
+    const qsizetype sourceLine = picture.bytesPerLine();
+    const std::size_t rowBytes = static_cast<std::size_t>(cell.width()) * 4;
     for (int r = 0; r < cell.height(); ++r) {
-        std::memcpy(cache_.scanLine(cell.top() + r) + static_cast<std::size_t>(cell.left()) * 4,
-                    picture.constScanLine(r), rowBytes);
+        std::memcpy(first + r * bytesPerLine, source + r * sourceLine, rowBytes);
     }
 }
 
@@ -536,11 +550,11 @@ void usrGlimmra::ensureCache() {
     }
     if (cache_.size() != device) {
         cache_ = QImage(device, QImage::Format_RGB32);
-        sprites_.clear();
+        clearSprites();
     }
     if (spriteDpr_ != dpr) {
         spriteDpr_ = dpr;
-        sprites_.clear();
+        clearSprites();
     }
     cache_.fill(platform::toQColor(backColor_));
     const int f = static_cast<int>(std::lround(frameWidth() * dpr));
@@ -564,6 +578,7 @@ void usrGlimmra::ensureCache() {
         }
     }
     const QRect area = gridArea();
+    cache_.bits(); // detach once, so drawLed may write through constBits()
     for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < columns_; ++x) {
             drawLed(area, x, y);
@@ -588,20 +603,26 @@ void usrGlimmra::changed(int x, int y) {
 
 void usrGlimmra::requestRepaint() {
     updateQueued_ = false;
-    if (!cacheValid_ || dirty_.empty()) {
+    if (!cacheValid_ || dirty_.empty() || !isVisible()) {
         return;
     }
+    const QRect area = gridArea();
+    const qreal dpr = devicePixelRatioF();
+    auto logical = [&](int i) {
+        const QRect r = cellRect(area, columns_, rows_, i % columns_, i / columns_);
+        return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+    };
     // Few changes repaint their own rectangles; many, the box around them.
     constexpr std::size_t separateLimit = 32;
     if (dirty_.size() <= separateLimit) {
         for (const int i : dirty_) {
-            update(LedRect(i % columns_, i / columns_));
+            update(logical(i));
         }
         return;
     }
     QRect box;
     for (const int i : dirty_) {
-        box |= LedRect(i % columns_, i / columns_);
+        box |= logical(i);
     }
     update(box);
 }
@@ -619,13 +640,24 @@ void usrGlimmra::invalidateAll() {
     update();
 }
 
-void usrGlimmra::lookChanged() {
+void usrGlimmra::clearSprites() {
+    // unordered_map keeps its elements in place, so the last one found stays valid
+    // until the map is cleared.
     sprites_.clear();
+    lastSprite_ = nullptr;
+}
+
+void usrGlimmra::lookChanged() {
+    clearSprites();
     invalidateAll();
 }
 
 void usrGlimmra::flushDirty() {
+    if (dirty_.empty()) {
+        return;
+    }
     const QRect area = gridArea();
+    cache_.bits(); // detach once, so drawLed may write through constBits()
     for (const int i : dirty_) {
         leds_[static_cast<std::size_t>(i)].dirty = false;
         drawLed(area, i % columns_, i / columns_);

@@ -186,6 +186,7 @@ private:
     void drawLed(const QRect& area, int x, int y);
     void requestRepaint();
     void lookChanged();
+    void clearSprites();
     void invalidateAll();
     void flushDirty();
     void dropDirty();
@@ -229,4 +230,6 @@ private:
     bool updateQueued_ = false;
     std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
     qreal spriteDpr_ = 0;
+    SpriteKey lastSpriteKey_{0, 0, 0, 0};
+    const QImage* lastSprite_ = nullptr;
 };
