@@ -71,12 +71,14 @@ void printAtTickerPositions(benchmark::State& state, const QString& text, int fi
 
 const QString shortText = QStringLiteral("QX-Glimmra-Laufschrift");
 
+// The short text over and over, so that both show the same characters where they
+// cover the display and only the length differs.
 QString longText() {
     QString text;
-    for (int i = 0; i < 5461; ++i) {
-        text += QChar(u'A' + i % 26);
+    while (text.size() < 5461) {
+        text += shortText;
     }
-    return text;
+    return text.left(5461);
 }
 
 // The short text's whole path, from the right edge until it has left: the long text

@@ -1,8 +1,7 @@
 // Ticks of the ticker with a repaint each, on a 1200 x 140 pixel widget: a short text
-// against a long one, and a tick against the 10 ms timer budget. The 22-character text
-// is off the display for about half of its run while a long one always fills it, and
-// the cost of a tick follows the LEDs that change; the million-character run shows that
-// the length itself costs nothing.
+// against a long one, and a tick against the 10 ms timer budget. The long texts repeat
+// the 22-character title, so both show the same characters and only the length
+// differs; the million-character run shows that the length itself costs nothing.
 #include "glimmra/usrGlimmra.h"
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
@@ -49,11 +48,13 @@ void tickAndRepaint(benchmark::State& state, int length) {
     tickertape::GlimmraDisplay display(widget);
     tickertape::TickerEngine engine(display);
     if (length != 22) {
+        // The title over and over: the same characters, only longer.
+        const QString title = QStringLiteral("QX-Glimmra-Laufschrift");
         QString text;
-        for (int i = 0; i < length; ++i) {
-            text += QChar('A' + i % 26);
+        while (text.size() < length) {
+            text += title;
         }
-        engine.SetTypedText(text);
+        engine.SetTypedText(text.left(length));
     }
     const int paintsBefore = widget.paints;
     for (auto _ : state) {
