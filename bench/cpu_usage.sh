@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a clock for 10 s in its own Xvfb and prints its CPU seconds over wall seconds.
-# Usage: clock_cpu.sh PROGRAM "WINDOW CAPTION" [SECONDS]
+# Runs a program for 10 s in its own Xvfb and prints its CPU seconds over wall seconds.
+# Usage: cpu_usage.sh PROGRAM "WINDOW CAPTION" [SECONDS]
 set -euo pipefail
 program=$1
 caption=$2
@@ -31,7 +31,7 @@ for _ in $(seq 300); do
     DISPLAY=$display xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 && break
     sleep 0.1
 done
-sleep 1 # past start-up: measure the running clock
+sleep 1 # past start-up: measure the running program
 
 # Nanoseconds on the CPU, summed over all threads of the program.
 cpu_ns() { cat /proc/"$app"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
