@@ -1,9 +1,9 @@
 #pragma once
 
 #include "clockfx/effects.h"
+#include "dotclock/clockwindow.h"
 #include "dotclock/keyscheme.h"
 
-#include <QMainWindow>
 #include <memory>
 
 class QTimer;
@@ -19,7 +19,7 @@ namespace clockfx {
 inline const QString caption = QStringLiteral("QX-Glimmra-Uhr 2");
 
 // The clock with rolling digits, blinking colons and a banner.
-class frmMain : public QMainWindow {
+class frmMain : public clockkeys::ClockWindow {
     Q_OBJECT
 
 public:
@@ -27,25 +27,17 @@ public:
     ~frmMain() override;
 
     void Form_Load();
-    void Form_Resize();
     void Timer1_Timer();
     void Timer2_Timer();
     void Timer3_Timer();
-    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyDown(int KeyCode, int Shift) override;
     void usrGlimmra1_MouseDown(int Button, int Shift, float X, float Y);
 
     const Effects& effects() const { return effects_; }
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
     class WidgetDisplay;
 
-    usrGlimmra* usrGlimmra1 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     QTimer* Timer3 = nullptr;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "dotclock/clockwindow.h"
 #include "dotclock/keyscheme.h"
-
-#include <QMainWindow>
 
 class QTimer;
 class usrGlimmra;
@@ -19,27 +18,19 @@ inline const QString titleText = QStringLiteral("QX-LED-Uhr  v 1.00");
 inline const QString hintText = QStringLiteral("  Press     F1-F7  ");
 
 // The two-line clock: the date on line 1, the time on line 2, once a second.
-class frmMain : public QMainWindow {
+class frmMain : public clockkeys::ClockWindow {
     Q_OBJECT
 
 public:
     frmMain(platform::Dialogs& dialogs, const platform::Clock& clock, QWidget* parent = nullptr);
 
     void Form_Load();
-    void Form_Resize();
     void Timer1_Timer();
-    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyDown(int KeyCode, int Shift) override;
     void usrGlimmra1_MouseDown(int Button, int Shift, float X, float Y);
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     const platform::Clock& clock_;
-    usrGlimmra* usrGlimmra1 = nullptr;
     QTimer* Timer1 = nullptr;
     clockkeys::KeyScheme keys_;
 };
