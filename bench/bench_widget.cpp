@@ -83,15 +83,23 @@ QString longText() {
 
 // The short text's whole path, from the right edge until it has left: the long text
 // covers more of the display over it, so this pair also measures the lit area.
-void PrintShortText(benchmark::State& state) { printAtTickerPositions(state, shortText, 120, -131); }
+void PrintShortText(benchmark::State& state) {
+    printAtTickerPositions(state, shortText, 120, -131);
+}
 BENCHMARK(PrintShortText);
-void PrintLongText(benchmark::State& state) { printAtTickerPositions(state, longText(), 120, -131); }
+void PrintLongText(benchmark::State& state) {
+    printAtTickerPositions(state, longText(), 120, -131);
+}
 BENCHMARK(PrintLongText);
 
 // Where both texts cover the whole display, only the length differs.
-void PrintShortTextCovering(benchmark::State& state) { printAtTickerPositions(state, shortText, 0, -12); }
+void PrintShortTextCovering(benchmark::State& state) {
+    printAtTickerPositions(state, shortText, 0, -12);
+}
 BENCHMARK(PrintShortTextCovering);
-void PrintLongTextCovering(benchmark::State& state) { printAtTickerPositions(state, longText(), 0, -12); }
+void PrintLongTextCovering(benchmark::State& state) {
+    printAtTickerPositions(state, longText(), 0, -12);
+}
 BENCHMARK(PrintLongTextCovering);
 
 } // namespace
@@ -101,6 +109,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"full repaint vs drawImage", "FullRepaint120x120", "DrawImage1800", 3.0},
          {"5461 vs 22 characters, whole path", "PrintLongText", "PrintShortText", 1.5},
-         {"5461 vs 22 characters, display covered", "PrintLongTextCovering", "PrintShortTextCovering", 1.5},
+         {"5461 vs 22 characters, display covered", "PrintLongTextCovering",
+          "PrintShortTextCovering", 1.5},
          {"one LED vs full repaint", "SetLedAndRepaint", "FullRepaint120x120", 0.01}});
 }

@@ -75,8 +75,9 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
         const double ratio = a->second / b->second;
         const bool ok = ratio <= r.target;
         failures += ok ? 0 : 1;
-        std::printf("%s: %s / %s = %.4f (target <= %.4f) %s\n", r.label.c_str(), r.numerator.c_str(),
-                    r.denominator.c_str(), ratio, r.target, ok ? "met" : "MISSED");
+        std::printf("%s: %s / %s = %.4f (target <= %.4f) %s\n", r.label.c_str(),
+                    r.numerator.c_str(), r.denominator.c_str(), ratio, r.target,
+                    ok ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return failures == 0 ? 0 : 1;

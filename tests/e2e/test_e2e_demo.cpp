@@ -42,11 +42,13 @@ void TestE2eDemo::windowLedsClickAndAbout() {
     }
     QVERIFY2(litFound, "no green LED in the first column of 'H'");
     const QPoint dark = ledCentre(19, 7);
-    QCOMPARE(e2e::XSession::rgbAt(shot, dark.x(), dark.y()), QRgb(0x400000)); // unlit 0x000040 is dark red
+    QCOMPARE(e2e::XSession::rgbAt(shot, dark.x(), dark.y()),
+             QRgb(0x400000)); // unlit 0x000040 is dark red
 
     // A click toggles the LED under the pointer.
     x.click(dark.x(), dark.y());
-    QTRY_COMPARE_WITH_TIMEOUT(e2e::XSession::rgbAt(x.screenshot(), dark.x(), dark.y()), QRgb(0x00FF00), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::XSession::rgbAt(x.screenshot(), dark.x(), dark.y()),
+                              QRgb(0x00FF00), 5000);
 
     // F1 opens the About dialog; Esc closes it.
     x.focus(window);

@@ -114,11 +114,12 @@ QByteArray XSession::run(const QString& program, const QStringList& args, int ti
 QString XSession::waitForWindow(const QString& caption, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
-    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$');
+    const QString pattern =
+        QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$');
     while (timer.elapsed() < timeoutMs) {
-        const QByteArray out =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+        const QByteArray out = run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), pattern});
         const QList<QByteArray> ids = out.trimmed().split('\n');
         if (!ids.isEmpty() && !ids.constFirst().isEmpty()) {
             pause(300); // let the first paint land
@@ -132,11 +133,12 @@ QString XSession::waitForWindow(const QString& caption, int timeoutMs) {
 bool XSession::waitForWindowGone(const QString& caption, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
-    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$');
+    const QString pattern =
+        QLatin1Char('^') + QRegularExpression::escape(caption) + QLatin1Char('$');
     while (timer.elapsed() < timeoutMs) {
-        const QByteArray out =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+        const QByteArray out = run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), pattern});
         if (out.trimmed().isEmpty()) {
             return true;
         }
@@ -146,8 +148,8 @@ bool XSession::waitForWindowGone(const QString& caption, int timeoutMs) {
 }
 
 QRect XSession::geometry(const QString& window) {
-    const QByteArray out = run(QStringLiteral("xdotool"),
-                               {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    const QByteArray out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                           QStringLiteral("--shell"), window});
     int x = 0, y = 0, w = 0, h = 0;
     for (const QByteArray& line : out.split('\n')) {
         const QList<QByteArray> kv = line.split('=');
@@ -155,17 +157,22 @@ QRect XSession::geometry(const QString& window) {
             continue;
         }
         const int v = kv[1].toInt();
-        if (kv[0] == "X") x = v;
-        else if (kv[0] == "Y") y = v;
-        else if (kv[0] == "WIDTH") w = v;
-        else if (kv[0] == "HEIGHT") h = v;
+        if (kv[0] == "X")
+            x = v;
+        else if (kv[0] == "Y")
+            y = v;
+        else if (kv[0] == "WIDTH")
+            w = v;
+        else if (kv[0] == "HEIGHT")
+            h = v;
     }
     return {x, y, w, h};
 }
 
 void XSession::focus(const QString& window) {
     // No window manager runs here, so focus is set directly.
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     pause(100);
 }
 
@@ -192,18 +199,21 @@ void XSession::mouseUp(int button) {
 }
 
 void XSession::key(const QString& keys) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
     pause(150);
 }
 
 void XSession::type(const QString& text) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
     pause(150);
 }
 
 QImage XSession::screenshot() {
-    const QByteArray png = run(QStringLiteral("import"),
-                               {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    const QByteArray png =
+        run(QStringLiteral("import"),
+            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 

@@ -14,13 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool small = data[0] & 1;
     const int maxLines = small ? 1 + (data[0] >> 1) % 4 : tickertape::maxTextLines;
     const int maxLength = small ? 1 + (data[0] >> 3) % 8 : tickertape::maxTextLength;
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1),
+                           static_cast<qsizetype>(size - 1));
     const tickertape::TextFileResult result = tickertape::readTextLines(bytes, maxLines, maxLength);
     if (!result.ok || result.lines.size() > maxLines) {
         std::abort();
     }
     for (const QString& line : result.lines) {
-        if (line.isEmpty() || line.size() > maxLength || line.contains(u'\n') || line.contains(u'\r')) {
+        if (line.isEmpty() || line.size() > maxLength || line.contains(u'\n') ||
+            line.contains(u'\r')) {
             std::abort();
         }
     }

@@ -62,18 +62,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 7:
             switch (in.u8() % 4) {
-            case 0: w.RotateUp(); break;
-            case 1: w.RotateDown(); break;
-            case 2: w.RotateLeft(); break;
-            default: w.RotateRight(); break;
+            case 0:
+                w.RotateUp();
+                break;
+            case 1:
+                w.RotateDown();
+                break;
+            case 2:
+                w.RotateLeft();
+                break;
+            default:
+                w.RotateRight();
+                break;
             }
             break;
         case 8:
             switch (in.u8() % 4) {
-            case 0: w.MoveUp(); break;
-            case 1: w.MoveDown(); break;
-            case 2: w.MoveLeft(); break;
-            default: w.MoveRight(); break;
+            case 0:
+                w.MoveUp();
+                break;
+            case 1:
+                w.MoveDown();
+                break;
+            case 2:
+                w.MoveLeft();
+                break;
+            default:
+                w.MoveRight();
+                break;
             }
             break;
         case 9:

@@ -26,8 +26,8 @@ public:
 about::AboutInfo sampleInfo() {
     about::AboutInfo info;
     info.title = QStringLiteral("pegjump");
-    info.description =
-        QStringLiteral("Ein Programm, das das Spiel Nimm mit dem QXGlimmra.ocx-Element realisiert.");
+    info.description = QStringLiteral(
+        "Ein Programm, das das Spiel Nimm mit dem QXGlimmra.ocx-Element realisiert.");
     info.comments = about::buildComments();
     return info;
 }
@@ -62,7 +62,8 @@ void TestAbout::textsFilledOnLoad() {
     QCOMPARE(dialog.lblTitle->text(), QStringLiteral("pegjump"));
     QCOMPARE(dialog.lblVersion->text(), QStringLiteral("Version 1.0.0"));
     QCOMPARE(dialog.lblDescription->text(), sampleInfo().description);
-    QCOMPARE(dialog.lblDisclaimer->text(), QStringLiteral("kontakt@example.org · https://example.org"));
+    QCOMPARE(dialog.lblDisclaimer->text(),
+             QStringLiteral("kontakt@example.org · https://example.org"));
     QCOMPARE(dialog.cmdSysInfo->text(), QStringLiteral("&Systeminfo..."));
     QVERIFY(dialog.cmdOK->isDefault());
 }
@@ -82,15 +83,17 @@ void TestAbout::controlsAtTheirPlaces() {
 }
 
 void TestAbout::lookup_data() {
-    QTest::addColumn<bool>("first");      // "PATH" of the first key present
-    QTest::addColumn<bool>("second");     // "MSINFO" of the second key present
-    QTest::addColumn<bool>("toolThere");  // MSINFO32.EXE in the second value's folder
+    QTest::addColumn<bool>("first");     // "PATH" of the first key present
+    QTest::addColumn<bool>("second");    // "MSINFO" of the second key present
+    QTest::addColumn<bool>("toolThere"); // MSINFO32.EXE in the second value's folder
     QTest::addColumn<bool>("startWorks");
     QTest::addColumn<QString>("started"); // what was started, in order, "|"-separated
     QTest::addColumn<bool>("message");
     QTest::newRow("first value") << true << true << true << true << "msinfo32 /report" << false;
-    QTest::newRow("first value, start fails") << true << false << false << false << "msinfo32 /report" << true;
-    QTest::newRow("only second, tool there") << false << true << true << true << "\"TOOL\"" << false;
+    QTest::newRow("first value, start fails")
+        << true << false << false << false << "msinfo32 /report" << true;
+    QTest::newRow("only second, tool there")
+        << false << true << true << true << "\"TOOL\"" << false;
     QTest::newRow("only second, no tool") << false << true << false << true << "" << true;
     QTest::newRow("neither") << false << false << false << true << "" << true;
 }
@@ -106,7 +109,8 @@ void TestAbout::lookup() {
     const QString tool = QDir(dir.path()).filePath(QStringLiteral("MSINFO32.EXE"));
     platform::MemoryRegistry registry;
     if (first) {
-        registry.setString(about::sysInfoKey, QStringLiteral("PATH"), QStringLiteral("msinfo32 /report"));
+        registry.setString(about::sysInfoKey, QStringLiteral("PATH"),
+                           QStringLiteral("msinfo32 /report"));
     }
     if (second) {
         registry.setString(about::sysInfoLocationKey, QStringLiteral("MSINFO"), dir.path());
@@ -121,8 +125,7 @@ void TestAbout::lookup() {
     dialog.cmdSysInfo->click();
     started.replace(QStringLiteral("TOOL"), tool);
     QCOMPARE(launcher.started.join(u'|'), started);
-    QCOMPARE(dialogs.messages(),
-             message ? QStringList{about::sysInfoUnavailable} : QStringList{});
+    QCOMPARE(dialogs.messages(), message ? QStringList{about::sysInfoUnavailable} : QStringList{});
     if (message) {
         QCOMPARE(dialogs.calls.constFirst().caption, QStringLiteral("pegjump"));
     }
@@ -144,8 +147,10 @@ void TestAbout::numberValues() {
     QFETCH(QString, text);
     platform::MemoryRegistry registry;
     registry.set(QStringLiteral("K"), QStringLiteral("V"), {platform::regDword, bytes});
-    QCOMPARE(about::readRegistryText(registry, QStringLiteral("K"), QStringLiteral("V")), std::optional<QString>(text));
-    QCOMPARE(about::readRegistryText(registry, QStringLiteral("K"), QStringLiteral("W")), std::nullopt);
+    QCOMPARE(about::readRegistryText(registry, QStringLiteral("K"), QStringLiteral("V")),
+             std::optional<QString>(text));
+    QCOMPARE(about::readRegistryText(registry, QStringLiteral("K"), QStringLiteral("W")),
+             std::nullopt);
 }
 
 void TestAbout::buttonShowsMessageWhenNothingStarts() {

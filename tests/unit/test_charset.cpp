@@ -13,7 +13,9 @@ using glimmra::Glyph;
 
 namespace {
 
-QByteArray block(int code, const char* rows = "......\n......\n......\n......\n......\n......\n......\n......\n") {
+QByteArray
+block(int code,
+      const char* rows = "......\n......\n......\n......\n......\n......\n......\n......\n") {
     return QByteArray::number(code) + "\n" + rows;
 }
 
@@ -64,7 +66,8 @@ void TestCharset::builtinCoversEveryPrintableCharacter() {
         // Column 5 and row 7 stay dark: the gap between cells, and seven-row displays cut nothing.
         QVERIFY2(g[5] == 0, qPrintable(QString::number(code)));
         for (int c = 0; c < 6; ++c) {
-            QVERIFY2((g[static_cast<std::size_t>(c)] & 0x80) == 0, qPrintable(QString::number(code)));
+            QVERIFY2((g[static_cast<std::size_t>(c)] & 0x80) == 0,
+                     qPrintable(QString::number(code)));
         }
         const char32_t ch = platform::cp1252ToUnicode(static_cast<unsigned char>(code));
         const bool blank = code <= 32 || code == 127 || code == 0xA0 || ch == 0xFFFD;
@@ -80,7 +83,8 @@ void TestCharset::builtinGermanGlyphsDiffer() {
                                           {0xF6, 'o'}, {0xFC, 'u'}, {0xDF, 'B'}, {0x80, 'C'},
                                           {0x80, 'E'}, {'0', 'O'}};
     for (const auto& [a, b] : pairs) {
-        QVERIFY2(set.glyph(a) != set.glyph(b), qPrintable(QStringLiteral("%1 vs %2").arg(a).arg(b)));
+        QVERIFY2(set.glyph(a) != set.glyph(b),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(a).arg(b)));
     }
 }
 
@@ -107,7 +111,10 @@ void TestCharset::roundTripOfAChangedSet() {
 void TestCharset::loadFillsLeftOutCodesFromTheBuiltinSet() {
     Charset set = Charset::builtin();
     set.setGlyph(66, {9, 9, 9, 9, 9, 9});
-    const auto result = Charset::parse("QXCharSet 1\n" + block(65, "######\n......\n......\n......\n......\n......\n......\n......\n"), set);
+    const auto result = Charset::parse(
+        "QXCharSet 1\n" +
+            block(65, "######\n......\n......\n......\n......\n......\n......\n......\n"),
+        set);
     QVERIFY(result);
     QCOMPARE(set.glyph(65), (Glyph{1, 1, 1, 1, 1, 1}));
     QCOMPARE(set.glyph(66), Charset::builtin().glyph(66));
@@ -140,9 +147,12 @@ void TestCharset::malformedFileChangesNothing_data() {
     QTest::newRow("other character") << QByteArray("QXCharSet 1\n65\n..o...\n") << 3;
     QTest::newRow("leading blank in row") << QByteArray("QXCharSet 1\n65\n ......\n") << 3;
     QTest::newRow("missing row at the end")
-        << QByteArray("QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n") << 10;
+        << QByteArray("QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n")
+        << 10;
     QTest::newRow("next code where a row belongs")
-        << QByteArray("QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n66\n") << 10;
+        << QByteArray(
+               "QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n66\n")
+        << 10;
 }
 
 void TestCharset::malformedFileChangesNothing() {
@@ -154,7 +164,8 @@ void TestCharset::malformedFileChangesNothing() {
     const auto result = Charset::parse(text, set);
     QCOMPARE(result.status, CharsetStatus::Invalid);
     QVERIFY(set == before);
-    QVERIFY2(result.error.startsWith(QStringLiteral("Zeile %1:").arg(line)), qPrintable(result.error));
+    QVERIFY2(result.error.startsWith(QStringLiteral("Zeile %1:").arg(line)),
+             qPrintable(result.error));
 }
 
 void TestCharset::oversizedFileIsRefused() {

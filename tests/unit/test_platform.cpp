@@ -83,7 +83,8 @@ void TestPlatform::colours() {
     QCOMPARE(platform::toQColor(0x123456), QColor(0x56, 0x34, 0x12));
     QCOMPARE(platform::fromQColor(QColor(0x56, 0x34, 0x12)), 0x123456u);
     QCOMPARE(platform::rgb(1, 2, 3), 0x030201u);
-    QCOMPARE(platform::toQColor(platform::buttonFaceColor), QGuiApplication::palette().color(QPalette::Button));
+    QCOMPARE(platform::toQColor(platform::buttonFaceColor),
+             QGuiApplication::palette().color(QPalette::Button));
 }
 
 void TestPlatform::palette_data() {
@@ -136,11 +137,17 @@ void TestPlatform::textDecoding_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("ascii") << QByteArray("Hallo") << "Hallo";
-    QTest::newRow("utf-8 umlaut") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e") << "Grüße";
+    QTest::newRow("utf-8 umlaut") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                                "e")
+                                  << "Grüße";
     QTest::newRow("utf-8 euro") << QByteArray("\xE2\x82\xAC") << "€";
-    QTest::newRow("latin umlaut") << QByteArray("Gr\xFC\xDF" "e") << "Grüße";
+    QTest::newRow("latin umlaut") << QByteArray("Gr\xFC\xDF"
+                                                "e")
+                                  << "Grüße";
     QTest::newRow("1252 euro") << QByteArray("5 \x80") << "5 €";
-    QTest::newRow("1252 quotes") << QByteArray("\x84" "ja\x93") << "„ja“";
+    QTest::newRow("1252 quotes") << QByteArray("\x84"
+                                               "ja\x93")
+                                 << "„ja“";
     QTest::newRow("overlong is not utf-8") << QByteArray("\xC0\x80") << "À€";
     QTest::newRow("truncated sequence") << QByteArray("a\xE2\x82") << "aâ‚";
     QTest::newRow("surrogate is not utf-8") << QByteArray("\xED\xA0\x80") << "í\u00A0€";
@@ -194,9 +201,12 @@ void TestPlatform::timeTexts_data() {
     QTest::addColumn<int>("second");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
-    QTest::newRow("morning") << 2006 << 3 << 1 << 9 << 5 << 3 << "01.03.2006" << "09:05:03";
-    QTest::newRow("evening") << 1999 << 12 << 31 << 23 << 59 << 59 << "31.12.1999" << "23:59:59";
-    QTest::newRow("midnight") << 2026 << 1 << 9 << 0 << 0 << 0 << "09.01.2026" << "00:00:00";
+    QTest::newRow("morning") << 2006 << 3 << 1 << 9 << 5 << 3 << "01.03.2006"
+                             << "09:05:03";
+    QTest::newRow("evening") << 1999 << 12 << 31 << 23 << 59 << 59 << "31.12.1999"
+                             << "23:59:59";
+    QTest::newRow("midnight") << 2026 << 1 << 9 << 0 << 0 << 0 << "09.01.2026"
+                              << "00:00:00";
 }
 
 void TestPlatform::timeTexts() {

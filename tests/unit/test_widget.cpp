@@ -162,7 +162,8 @@ void TestWidget::printTextPlacement_data() {
     // next one, which would start right of it, wraps.
     QList<Cell> partial = {{55, 0, u'A'}, {0, 8, u'B'}};
     QTest::newRow("60x15 clipped then wrapped") << 60 << 15 << 55 << 0 << "AB" << partial;
-    QTest::newRow("48x7 clock") << 48 << 7 << 0 << 0 << "12:34:56" << run(0, 0, QStringLiteral("12:34:56"));
+    QTest::newRow("48x7 clock") << 48 << 7 << 0 << 0 << "12:34:56"
+                                << run(0, 0, QStringLiteral("12:34:56"));
     QTest::newRow("48x7 rolled up by 3")
         << 48 << 7 << 12 << -3 << "4" << QList<Cell>{{12, -3, u'4'}};
     QTest::newRow("48x7 rolling in from below")
@@ -170,18 +171,19 @@ void TestWidget::printTextPlacement_data() {
     QTest::newRow("48x7 banner entering at 47")
         << 48 << 7 << 47 << 0 << "Press" << QList<Cell>{{47, 0, u'P'}};
     QTest::newRow("48x7 banner leaving at -20")
-        << 48 << 7 << -20 << 0 << "Press F1"
-        << run(-20, 0, QStringLiteral("Press F1"));
-    QTest::newRow("120x7 at 120 shows nothing") << 120 << 7 << 120 << 0 << "QX-Glimmra" << QList<Cell>{};
+        << 48 << 7 << -20 << 0 << "Press F1" << run(-20, 0, QStringLiteral("Press F1"));
+    QTest::newRow("120x7 at 120 shows nothing")
+        << 120 << 7 << 120 << 0 << "QX-Glimmra" << QList<Cell>{};
     QTest::newRow("120x7 at 119 one column")
         << 120 << 7 << 119 << 0 << "QX" << QList<Cell>{{119, 0, u'Q'}};
     QTest::newRow("120x7 at -131 last column of 22")
-        << 120 << 7 << -131 << 0 << "QX-Glimmra-Laufschrift"
-        << QList<Cell>{{-5, 0, u't'}};
+        << 120 << 7 << -131 << 0 << "QX-Glimmra-Laufschrift" << QList<Cell>{{-5, 0, u't'}};
     QTest::newRow("6x8 one cell") << 6 << 8 << 0 << 0 << "Ä" << QList<Cell>{{0, 0, u'Ä'}};
-    QTest::newRow("6x8 second char wraps below the grid") << 6 << 8 << 0 << 0 << "€x" << QList<Cell>{{0, 0, u'€'}};
+    QTest::newRow("6x8 second char wraps below the grid")
+        << 6 << 8 << 0 << 0 << "€x" << QList<Cell>{{0, 0, u'€'}};
     QTest::newRow("negative y lines above are skipped")
-        << 12 << 8 << 0 << -16 << "abcdefXY" << QList<Cell>{{0, 0, u'e'}, {6, 0, u'f'}, {0, 8, u'X'}};
+        << 12 << 8 << 0 << -16 << "abcdefXY"
+        << QList<Cell>{{0, 0, u'e'}, {6, 0, u'f'}, {0, 8, u'X'}};
 }
 
 void TestWidget::printTextPlacement() {
@@ -275,7 +277,8 @@ void TestWidget::doubleAndInvertedCells() {
                 const int gr = cy / sy;
                 expected = glyphBit(w, cell == 0 ? 'A' : 'B', gc, gr) != inverted;
             }
-            QVERIFY2(w.GetLed(x, y) == expected, qPrintable(QStringLiteral("LED %1,%2").arg(x).arg(y)));
+            QVERIFY2(w.GetLed(x, y) == expected,
+                     qPrintable(QStringLiteral("LED %1,%2").arg(x).arg(y)));
         }
     }
 }
@@ -285,8 +288,9 @@ void TestWidget::defineAndPrintChar_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("top left") << QList<int>{1, 0, 0, 0, 0, 0}
                               << "#.....\n......\n......\n......\n......\n......\n......\n......\n";
-    QTest::newRow("bottom row") << QList<int>{128, 128, 128, 128, 128, 128}
-                                << "......\n......\n......\n......\n......\n......\n......\n######\n";
+    QTest::newRow("bottom row")
+        << QList<int>{128, 128, 128, 128, 128, 128}
+        << "......\n......\n......\n......\n......\n......\n......\n######\n";
     QTest::newRow("right column")
         << QList<int>{0, 0, 0, 0, 0, 255}
         << ".....#\n.....#\n.....#\n.....#\n.....#\n.....#\n.....#\n.....#\n";
@@ -361,8 +365,8 @@ void TestWidget::clearDropsStateButKeepsVisibility() {
 
 void TestWidget::moves_data() {
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QPoint>("litTo");     // where the lit LED at (0, 0) goes; off grid: gone
-    QTest::addColumn<QPoint>("colourTo");  // where the own colour at (5, 7) goes
+    QTest::addColumn<QPoint>("litTo");    // where the lit LED at (0, 0) goes; off grid: gone
+    QTest::addColumn<QPoint>("colourTo"); // where the own colour at (5, 7) goes
     QTest::newRow("RotateUp") << "RotateUp" << QPoint(0, 7) << QPoint(5, 6);
     QTest::newRow("RotateDown") << "RotateDown" << QPoint(0, 1) << QPoint(5, 0);
     QTest::newRow("RotateLeft") << "RotateLeft" << QPoint(5, 0) << QPoint(4, 7);
@@ -383,14 +387,22 @@ void TestWidget::moves() {
     w.SetLedBorderColor(5, 7, 0x0000AA);
     w.SetLedVisible(2, 2, false);
     QVERIFY(QMetaObject::invokeMethod(&w, [&] {
-        if (method == "RotateUp") w.RotateUp();
-        else if (method == "RotateDown") w.RotateDown();
-        else if (method == "RotateLeft") w.RotateLeft();
-        else if (method == "RotateRight") w.RotateRight();
-        else if (method == "MoveUp") w.MoveUp();
-        else if (method == "MoveDown") w.MoveDown();
-        else if (method == "MoveLeft") w.MoveLeft();
-        else if (method == "MoveRight") w.MoveRight();
+        if (method == "RotateUp")
+            w.RotateUp();
+        else if (method == "RotateDown")
+            w.RotateDown();
+        else if (method == "RotateLeft")
+            w.RotateLeft();
+        else if (method == "RotateRight")
+            w.RotateRight();
+        else if (method == "MoveUp")
+            w.MoveUp();
+        else if (method == "MoveDown")
+            w.MoveDown();
+        else if (method == "MoveLeft")
+            w.MoveLeft();
+        else if (method == "MoveRight")
+            w.MoveRight();
     }));
     int lit = 0;
     int coloured = 0;

@@ -8,15 +8,15 @@
 
 namespace {
 
-QRgb rgbOf(platform::Color c) { return platform::toQColor(c).rgb() & 0xFFFFFF; }
+QRgb rgbOf(platform::Color c) {
+    return platform::toQColor(c).rgb() & 0xFFFFFF;
+}
 
 // The grabbed picture and a reader in logical coordinates.
 struct Shot {
     QImage image;
     qreal dpr;
-    QRgb at(QPointF p) const {
-        return image.pixel(int(p.x() * dpr), int(p.y() * dpr)) & 0xFFFFFF;
-    }
+    QRgb at(QPointF p) const { return image.pixel(int(p.x() * dpr), int(p.y() * dpr)) & 0xFFFFFF; }
 };
 
 Shot shoot(usrGlimmra& w) {
@@ -24,7 +24,9 @@ Shot shoot(usrGlimmra& w) {
     return {pixmap.toImage().convertToFormat(QImage::Format_RGB32), pixmap.devicePixelRatio()};
 }
 
-QPointF centre(const usrGlimmra& w, int x, int y) { return QRectF(w.LedRect(x, y)).center(); }
+QPointF centre(const usrGlimmra& w, int x, int y) {
+    return QRectF(w.LedRect(x, y)).center();
+}
 
 // Collects the regions of the paint events a widget receives.
 class PaintSpy : public QObject {
@@ -91,8 +93,8 @@ void TestWidgetDrawing::coloursAtLedCentres() {
 
 void TestWidgetDrawing::shapes_data() {
     QTest::addColumn<int>("shape");
-    QTest::addColumn<bool>("cornerLit");    // the cell's corner, just inside the rim
-    QTest::addColumn<bool>("sideLit");      // left of centre near the cell's edge
+    QTest::addColumn<bool>("cornerLit"); // the cell's corner, just inside the rim
+    QTest::addColumn<bool>("sideLit");   // left of centre near the cell's edge
     QTest::newRow("rectangle") << 0 << true << true;
     QTest::newRow("square") << 1 << false << false;
     QTest::newRow("oval") << 2 << false << true;
