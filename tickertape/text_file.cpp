@@ -97,7 +97,11 @@ private:
             if (cut_) {
                 dropIncompleteUtf8Tail(line_);
             }
-            lines_.append(decode(line_));
+            // A line of nothing but a byte order mark decodes to no text at all.
+            QString text = decode(line_);
+            if (!text.isEmpty()) {
+                lines_.append(std::move(text));
+            }
         }
         line_.clear();
         cut_ = false;
