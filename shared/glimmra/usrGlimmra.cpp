@@ -587,15 +587,27 @@ void usrGlimmra::ensureCache() {
     cacheValid_ = true;
 }
 
+namespace {
+// Up to this many changes in one burst repaint their own rectangles; more, the box
+// around them all.
+constexpr std::size_t separateLimit = 32;
+} // namespace
+
 void usrGlimmra::changed(int x, int y) {
-    // Drawn into the cache at the next paint; the repaint is asked for once per burst
-    // of changes, so a text of hundreds of LEDs costs one request.
+    // Drawn into the cache at the next paint.
     Led& led = at(x, y);
-    if (!led.dirty) {
-        led.dirty = true;
-        dirty_.push_back(y * columns_ + x);
+    if (led.dirty) {
+        return;
     }
-    if (!updateQueued_) {
+    led.dirty = true;
+    dirty_.push_back(y * columns_ + x);
+    if (!isVisible()) {
+        return;
+    }
+    if (dirty_.size() <= separateLimit) {
+        update(LedRect(x, y));
+    } else if (!updateQueued_) {
+        // A text of hundreds of LEDs asks once, for the box, when the burst is over.
         updateQueued_ = true;
         QMetaObject::invokeMethod(this, &usrGlimmra::requestRepaint, Qt::QueuedConnection);
     }
@@ -603,26 +615,15 @@ void usrGlimmra::changed(int x, int y) {
 
 void usrGlimmra::requestRepaint() {
     updateQueued_ = false;
-    if (!cacheValid_ || dirty_.empty() || !isVisible()) {
+    if (!cacheValid_ || dirty_.size() <= separateLimit || !isVisible()) {
         return;
     }
     const QRect area = gridArea();
     const qreal dpr = devicePixelRatioF();
-    auto logical = [&](int i) {
-        const QRect r = cellRect(area, columns_, rows_, i % columns_, i / columns_);
-        return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
-    };
-    // Few changes repaint their own rectangles; many, the box around them.
-    constexpr std::size_t separateLimit = 32;
-    if (dirty_.size() <= separateLimit) {
-        for (const int i : dirty_) {
-            update(logical(i));
-        }
-        return;
-    }
     QRect box;
     for (const int i : dirty_) {
-        box |= logical(i);
+        const QRect r = cellRect(area, columns_, rows_, i % columns_, i / columns_);
+        box |= QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
     }
     update(box);
 }
