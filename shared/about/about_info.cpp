@@ -2,6 +2,8 @@
 
 namespace about {
 
-QString buildComments() { return QStringLiteral(GLIMMRA_COMMENTS); }
+QString buildComments() {
+    return QStringLiteral(GLIMMRA_COMMENTS);
+}
 
 } // namespace about

@@ -61,8 +61,7 @@ frmAbout::frmAbout(const AboutInfo& info, const platform::Registry& registry,
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     lblVersion = makeLabel(this, QStringLiteral("Version"), 1050, 780, 3885, 225, false);
-    lblDescription =
-        makeLabel(this, QStringLiteral("Beschreibung"), 1050, 1125, 3885, 1170, true);
+    lblDescription = makeLabel(this, QStringLiteral("Beschreibung"), 1050, 1125, 3885, 1170, true);
     lblDisclaimer = makeLabel(this, QString(), 255, 2625, 3870, 825, false);
 
     makeLine(this, QColor(0x80, 0x80, 0x80), 90, 2445, 5654, 1);
@@ -86,10 +85,8 @@ frmAbout::frmAbout(const AboutInfo& info, const platform::Registry& registry,
 
 void frmAbout::Form_Load(const AboutInfo& info) {
     setWindowTitle(QStringLiteral("Info zu ") + info.title);
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
-                            .arg(info.major)
-                            .arg(info.minor)
-                            .arg(info.revision));
+    lblVersion->setText(
+        QStringLiteral("Version %1.%2.%3").arg(info.major).arg(info.minor).arg(info.revision));
     lblTitle->setText(info.title);
     lblDescription->setText(info.description);
     lblDisclaimer->setText(info.comments);
@@ -101,7 +98,9 @@ void frmAbout::Form_Load(const AboutInfo& info) {
     }
 }
 
-void frmAbout::cmdOK_Click() { accept(); }
+void frmAbout::cmdOK_Click() {
+    accept();
+}
 
 void frmAbout::cmdSysInfo_Click() {
     if (!startSysInfo(registry_, launcher_)) {

@@ -36,7 +36,8 @@ bool startSysInfo(const platform::Registry& registry, platform::Launcher& launch
     if (const auto command = readRegistryText(registry, sysInfoKey, QStringLiteral("PATH"))) {
         return launcher.start(*command);
     }
-    if (const auto folder = readRegistryText(registry, sysInfoLocationKey, QStringLiteral("MSINFO"))) {
+    if (const auto folder =
+            readRegistryText(registry, sysInfoLocationKey, QStringLiteral("MSINFO"))) {
         const QString path = QDir(*folder).filePath(QStringLiteral("MSINFO32.EXE"));
         if (launcher.fileExists(path)) {
             // The path is one program, not a command line to be split.

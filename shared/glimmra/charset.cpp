@@ -64,12 +64,13 @@ CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& ou
         codeText = codeText.trimmed();
         bool ok = false;
         const int code = codeText.toInt(&ok, 10);
-        const bool digitsOnly = !codeText.isEmpty() &&
-                                std::all_of(codeText.begin(), codeText.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; });
+        const bool digitsOnly =
+            !codeText.isEmpty() && std::all_of(codeText.begin(), codeText.end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
         if (!ok || !digitsOnly || code < 0 || code >= glyphCount) {
-            return lineError(lineNo, QStringLiteral("ungültiger Zeichencode „%1“ (erlaubt sind 0 bis 255).")
-                                         .arg(QString::fromUtf8(raw.trimmed().left(40))));
+            return lineError(lineNo,
+                             QStringLiteral("ungültiger Zeichencode „%1“ (erlaubt sind 0 bis 255).")
+                                 .arg(QString::fromUtf8(raw.trimmed().left(40))));
         }
         if (seen[static_cast<std::size_t>(code)]) {
             return lineError(lineNo, QStringLiteral("Zeichencode %1 kommt doppelt vor.").arg(code));
@@ -80,26 +81,27 @@ CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& ou
         for (int row = 0; row < rowsPerGlyph; ++row) {
             const int rowLineNo = static_cast<int>(i + 1);
             if (i >= count) {
-                return lineError(rowLineNo, QStringLiteral("Reihe %1 von Zeichen %2 fehlt.")
-                                                .arg(row + 1)
-                                                .arg(code));
+                return lineError(
+                    rowLineNo,
+                    QStringLiteral("Reihe %1 von Zeichen %2 fehlt.").arg(row + 1).arg(code));
             }
             const QByteArray rowText = trimmedRight(lines[i]);
             ++i;
             for (qsizetype c = 0; c < rowText.size(); ++c) {
                 if (rowText[c] != '#' && rowText[c] != '.') {
-                    return lineError(rowLineNo,
-                                     QStringLiteral("unerlaubtes Zeichen in Reihe %1 von Zeichen %2 "
-                                                    "(erlaubt sind # und .).")
-                                         .arg(row + 1)
-                                         .arg(code));
+                    return lineError(
+                        rowLineNo, QStringLiteral("unerlaubtes Zeichen in Reihe %1 von Zeichen %2 "
+                                                  "(erlaubt sind # und .).")
+                                       .arg(row + 1)
+                                       .arg(code));
                 }
             }
             if (rowText.size() != 6) {
-                return lineError(rowLineNo, QStringLiteral("Reihe %1 von Zeichen %2 hat %3 statt 6 Zeichen.")
-                                                .arg(row + 1)
-                                                .arg(code)
-                                                .arg(rowText.size()));
+                return lineError(rowLineNo,
+                                 QStringLiteral("Reihe %1 von Zeichen %2 hat %3 statt 6 Zeichen.")
+                                     .arg(row + 1)
+                                     .arg(code)
+                                     .arg(rowText.size()));
             }
             for (int column = 0; column < 6; ++column) {
                 if (rowText[column] == '#') {
@@ -110,8 +112,7 @@ CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& ou
         result.setGlyph(code, glyph);
     }
     if (!haveHeader) {
-        return {CharsetStatus::Invalid,
-                QStringLiteral("Zeile 1: Kopfzeile „QXCharSet 1“ fehlt.")};
+        return {CharsetStatus::Invalid, QStringLiteral("Zeile 1: Kopfzeile „QXCharSet 1“ fehlt.")};
     }
     out = result;
     return {};
@@ -188,14 +189,16 @@ CharsetResult Charset::load(const QString& fileName) {
                 QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(fileName)};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        return {CharsetStatus::IoError, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                                            .arg(fileName, file.errorString())};
+        return {CharsetStatus::IoError,
+                QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                    .arg(fileName, file.errorString())};
     }
     // Read one byte past the limit, so a larger file is refused without reading it all.
     const QByteArray text = file.read(maxCharsetFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        return {CharsetStatus::IoError, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                                            .arg(fileName, file.errorString())};
+        return {CharsetStatus::IoError,
+                QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                    .arg(fileName, file.errorString())};
     }
     CharsetResult result = parse(text, *this);
     if (!result) {
@@ -211,11 +214,20 @@ CharsetResult Charset::save(const QString& fileName) const {
 
 CharsetResult Charset::save(QSaveFile& file) const {
     const QByteArray text = serialize();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        const QString reason = file.errorString();
+    qint64 written = -1;
+    if (!file.open(QIODevice::WriteOnly) || (written = file.write(text)) != text.size() ||
+        !file.commit()) {
+        // A write cut short, as by a disk that runs full part way, sets no error text.
+        const QString reason =
+            written >= 0 && written < text.size() && file.error() == QFileDevice::NoError
+                ? QStringLiteral("nur %1 von %2 Bytes geschrieben, der Datenträger ist wohl voll.")
+                      .arg(written)
+                      .arg(text.size())
+                : file.errorString();
         file.cancelWriting();
-        return {CharsetStatus::IoError, QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                                            .arg(file.fileName(), reason)};
+        return {CharsetStatus::IoError,
+                QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
+                    .arg(file.fileName(), reason)};
     }
     return {};
 }

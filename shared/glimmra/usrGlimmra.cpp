@@ -70,17 +70,21 @@ void usrGlimmra::resizeGrid(int columns, int rows) {
     rows_ = rows;
 }
 
-void usrGlimmra::SetColumns(int columns) { resizeGrid(columns, rows_); }
-void usrGlimmra::SetRows(int rows) { resizeGrid(columns_, rows); }
+void usrGlimmra::SetColumns(int columns) {
+    resizeGrid(columns, rows_);
+}
+void usrGlimmra::SetRows(int rows) {
+    resizeGrid(columns_, rows);
+}
 
 // --- look -----------------------------------------------------------------------------
 
-#define GLIMMRA_LOOK_SETTER(Name, member)                                                      \
-    void usrGlimmra::Name(Color c) {                                                           \
-        if (member != c) {                                                                     \
-            member = c;                                                                        \
-            lookChanged();                                                                     \
-        }                                                                                      \
+#define GLIMMRA_LOOK_SETTER(Name, member)                                                          \
+    void usrGlimmra::Name(Color c) {                                                               \
+        if (member != c) {                                                                         \
+            member = c;                                                                            \
+            lookChanged();                                                                         \
+        }                                                                                          \
     }
 GLIMMRA_LOOK_SETTER(SetBackColor, backColor_)
 GLIMMRA_LOOK_SETTER(SetLedHighBackColor, highBack_)
@@ -157,7 +161,8 @@ double usrGlimmra::twipsOf(int index, int pixels) const {
 }
 
 void usrGlimmra::placeTwips(int index, double twips) {
-    const int pixels = index < 2 ? platform::toPixels(twips) : std::max(0, platform::toPixels(twips));
+    const int pixels =
+        index < 2 ? platform::toPixels(twips) : std::max(0, platform::toPixels(twips));
     placedTwips_[index] = twips;
     placedPixels_[index] = pixels;
     switch (index) {
@@ -176,14 +181,30 @@ void usrGlimmra::placeTwips(int index, double twips) {
     }
 }
 
-double usrGlimmra::Left() const { return twipsOf(0, x()); }
-double usrGlimmra::Top() const { return twipsOf(1, y()); }
-double usrGlimmra::Width() const { return twipsOf(2, width()); }
-double usrGlimmra::Height() const { return twipsOf(3, height()); }
-void usrGlimmra::SetLeft(double twips) { placeTwips(0, twips); }
-void usrGlimmra::SetTop(double twips) { placeTwips(1, twips); }
-void usrGlimmra::SetWidth(double twips) { placeTwips(2, twips); }
-void usrGlimmra::SetHeight(double twips) { placeTwips(3, twips); }
+double usrGlimmra::Left() const {
+    return twipsOf(0, x());
+}
+double usrGlimmra::Top() const {
+    return twipsOf(1, y());
+}
+double usrGlimmra::Width() const {
+    return twipsOf(2, width());
+}
+double usrGlimmra::Height() const {
+    return twipsOf(3, height());
+}
+void usrGlimmra::SetLeft(double twips) {
+    placeTwips(0, twips);
+}
+void usrGlimmra::SetTop(double twips) {
+    placeTwips(1, twips);
+}
+void usrGlimmra::SetWidth(double twips) {
+    placeTwips(2, twips);
+}
+void usrGlimmra::SetHeight(double twips) {
+    placeTwips(3, twips);
+}
 
 // --- text ----------------------------------------------------------------------------------
 
@@ -293,7 +314,9 @@ void usrGlimmra::SetLed(int x, int y, bool state) {
     }
 }
 
-bool usrGlimmra::GetLed(int x, int y) const { return onGrid(x, y) && at(x, y).lit; }
+bool usrGlimmra::GetLed(int x, int y) const {
+    return onGrid(x, y) && at(x, y).lit;
+}
 
 bool usrGlimmra::ToggleLed(int x, int y) {
     if (!onGrid(x, y)) {
@@ -361,7 +384,9 @@ void usrGlimmra::SetLedVisible(int x, int y, bool visible) {
     }
 }
 
-bool usrGlimmra::GetLedVisible(int x, int y) const { return onGrid(x, y) && at(x, y).visible; }
+bool usrGlimmra::GetLedVisible(int x, int y) const {
+    return onGrid(x, y) && at(x, y).visible;
+}
 
 void usrGlimmra::Clear() {
     for (Led& led : leds_) {
@@ -396,14 +421,30 @@ void usrGlimmra::shiftPattern(int dx, int dy, bool wrap) {
     leds_ = std::move(moved);
 }
 
-void usrGlimmra::RotateUp() { shiftPattern(0, -1, true); }
-void usrGlimmra::RotateDown() { shiftPattern(0, 1, true); }
-void usrGlimmra::RotateLeft() { shiftPattern(-1, 0, true); }
-void usrGlimmra::RotateRight() { shiftPattern(1, 0, true); }
-void usrGlimmra::MoveUp() { shiftPattern(0, -1, false); }
-void usrGlimmra::MoveDown() { shiftPattern(0, 1, false); }
-void usrGlimmra::MoveLeft() { shiftPattern(-1, 0, false); }
-void usrGlimmra::MoveRight() { shiftPattern(1, 0, false); }
+void usrGlimmra::RotateUp() {
+    shiftPattern(0, -1, true);
+}
+void usrGlimmra::RotateDown() {
+    shiftPattern(0, 1, true);
+}
+void usrGlimmra::RotateLeft() {
+    shiftPattern(-1, 0, true);
+}
+void usrGlimmra::RotateRight() {
+    shiftPattern(1, 0, true);
+}
+void usrGlimmra::MoveUp() {
+    shiftPattern(0, -1, false);
+}
+void usrGlimmra::MoveDown() {
+    shiftPattern(0, 1, false);
+}
+void usrGlimmra::MoveLeft() {
+    shiftPattern(-1, 0, false);
+}
+void usrGlimmra::MoveRight() {
+    shiftPattern(1, 0, false);
+}
 
 // --- drawing ----------------------------------------------------------------------------
 
@@ -437,8 +478,7 @@ static QRect cellRect(const QRect& area, int columns, int rows, int x, int y) {
 QRect usrGlimmra::LedRect(int x, int y) const {
     const QRect r = cellRect(gridArea(), columns_, rows_, x, y);
     const qreal dpr = devicePixelRatioF();
-    return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr)
-        .toAlignedRect();
+    return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
 }
 
 std::size_t usrGlimmra::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -467,7 +507,8 @@ const QImage& usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
     image.fill(platform::toQColor(backColor_));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = std::min<qreal>(drawWidth_ * devicePixelRatioF(), std::min(width, height) / 3.0);
+    const qreal pen =
+        std::min<qreal>(drawWidth_ * devicePixelRatioF(), std::min(width, height) / 3.0);
     QRectF body(0, 0, width, height);
     if (shape_ != 0) {
         // A gap between neighbours; square and circle keep their aspect.
@@ -480,7 +521,8 @@ const QImage& usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
         painter.fillRect(body, platform::toQColor(fill));
     } else {
         const QRectF inner = body.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-        painter.setPen(QPen(platform::toQColor(rim), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setPen(
+            QPen(platform::toQColor(rim), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(platform::toQColor(fill));
         if (shape_ == 0 || shape_ == 1) {
             painter.drawRect(inner);
@@ -714,14 +756,16 @@ QPointF usrGlimmra::ledAt(const QPointF& pos) const {
 
 void usrGlimmra::mousePressEvent(QMouseEvent* event) {
     const QPointF led = ledAt(event->position());
-    emit MouseDown(platform::buttonValue(event->button()), platform::modifierMask(event->modifiers()),
-                   static_cast<float>(led.x()), static_cast<float>(led.y()));
+    emit MouseDown(platform::buttonValue(event->button()),
+                   platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
+                   static_cast<float>(led.y()));
 }
 
 void usrGlimmra::mouseMoveEvent(QMouseEvent* event) {
     const QPointF led = ledAt(event->position());
-    emit MouseMove(platform::buttonMask(event->buttons()), platform::modifierMask(event->modifiers()),
-                   static_cast<float>(led.x()), static_cast<float>(led.y()));
+    emit MouseMove(platform::buttonMask(event->buttons()),
+                   platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
+                   static_cast<float>(led.y()));
 }
 
 void usrGlimmra::mouseReleaseEvent(QMouseEvent* event) {

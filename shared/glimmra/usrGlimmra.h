@@ -167,9 +167,7 @@ private:
 
     bool onGrid(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
     Led& at(int x, int y) { return leds_[static_cast<std::size_t>(y) * columns_ + x]; }
-    const Led& at(int x, int y) const {
-        return leds_[static_cast<std::size_t>(y) * columns_ + x];
-    }
+    const Led& at(int x, int y) const { return leds_[static_cast<std::size_t>(y) * columns_ + x]; }
     void resizeGrid(int columns, int rows);
     void changed(int x, int y);
     struct SpriteKey {

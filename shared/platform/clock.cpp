@@ -11,7 +11,9 @@ LocalDateTime SystemClock::now() const {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
 }
 
-static QString twoDigits(int value) { return QString::number(value).rightJustified(2, u'0'); }
+static QString twoDigits(int value) {
+    return QString::number(value).rightJustified(2, u'0');
+}
 
 QString dateText(const LocalDateTime& t) {
     return twoDigits(t.day) + u'.' + twoDigits(t.month) + u'.' +

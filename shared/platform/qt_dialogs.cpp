@@ -25,14 +25,14 @@ MessageResult QtDialogs::messageBox(const QString& caption, const QString& text,
     case QMessageBox::Cancel:
         return MessageResult::Cancel;
     default:
-        return buttons == MessageButtons::YesNoCancel ? MessageResult::Cancel
-                                                      : MessageResult::Ok;
+        return buttons == MessageButtons::YesNoCancel ? MessageResult::Cancel : MessageResult::Ok;
     }
 }
 
 std::optional<QString> QtDialogs::inputBox(const QString& caption, const QString& prompt) {
     bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, {}, &ok);
+    const QString text =
+        QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, {}, &ok);
     if (!ok) {
         return std::nullopt;
     }

@@ -13,7 +13,9 @@ void MemoryRegistry::setString(const QString& key, const QString& name, const QS
     set(key, name, {regString, text.toUtf8() + QByteArray(1, '\0')});
 }
 
-bool MemoryRegistry::keyExists(const QString& key) const { return keys_.contains(key.toLower()); }
+bool MemoryRegistry::keyExists(const QString& key) const {
+    return keys_.contains(key.toLower());
+}
 
 std::optional<RegistryValue> MemoryRegistry::value(const QString& key, const QString& name) const {
     const auto k = keys_.constFind(key.toLower());
@@ -27,7 +29,9 @@ std::optional<RegistryValue> MemoryRegistry::value(const QString& key, const QSt
     return *v;
 }
 
-bool SystemLauncher::fileExists(const QString& path) const { return QFileInfo(path).isFile(); }
+bool SystemLauncher::fileExists(const QString& path) const {
+    return QFileInfo(path).isFile();
+}
 
 bool SystemLauncher::start(const QString& commandLine) {
     QStringList args = QProcess::splitCommand(commandLine);

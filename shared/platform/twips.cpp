@@ -17,7 +17,9 @@ int toPixels(double twips) {
     return static_cast<int>(std::clamp(px, -1.0e6, 1.0e6));
 }
 
-double toTwips(int pixels) { return static_cast<double>(pixels) * twipsPerPixel; }
+double toTwips(int pixels) {
+    return static_cast<double>(pixels) * twipsPerPixel;
+}
 
 void placeTwips(QWidget* widget, double left, double top, double width, double height) {
     widget->setGeometry(toPixels(left), toPixels(top), std::max(0, toPixels(width)),
@@ -47,12 +49,17 @@ static QSizeF requestedOuter(const QWidget* window) {
     if (pixels.isValid() && pixels.toSize() == window->size()) {
         return window->property(requestedProperty).toSizeF();
     }
-    return {toTwips(window->width()) + frameWidthTwips, toTwips(window->height()) + frameHeightTwips};
+    return {toTwips(window->width()) + frameWidthTwips,
+            toTwips(window->height()) + frameHeightTwips};
 }
 
-double outerWidthTwips(const QWidget* window) { return requestedOuter(window).width(); }
+double outerWidthTwips(const QWidget* window) {
+    return requestedOuter(window).width();
+}
 
-double outerHeightTwips(const QWidget* window) { return requestedOuter(window).height(); }
+double outerHeightTwips(const QWidget* window) {
+    return requestedOuter(window).height();
+}
 
 void setOuterSizeTwips(QWidget* window, double width, double height) {
     const QSize pixels(std::max(0, toPixels(width - frameWidthTwips)),

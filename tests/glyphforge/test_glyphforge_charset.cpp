@@ -9,8 +9,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace fixture;
 using glyphforge::encodeGrid;
@@ -52,6 +61,130 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+QString lastError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The immutable attribute stops root too, unlike the permission bits.
+class Immutable {
+public:
+    explicit Immutable(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+        if (fd_ < 0 || ioctl(fd_, FS_IOC_GETFLAGS, &old_) != 0) {
+            error_ = lastError();
+            return;
+        }
+        int flags = old_ | FS_IMMUTABLE_FL;
+        if (ioctl(fd_, FS_IOC_SETFLAGS, &flags) != 0) {
+            error_ = lastError();
+            return;
+        }
+        set_ = true;
+    }
+    ~Immutable() {
+        if (set_) {
+            ioctl(fd_, FS_IOC_SETFLAGS, &old_);
+        }
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    // Empty once the attribute is set.
+    const QString& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    int old_ = 0;
+    bool set_ = false;
+    QString error_;
+};
+
+// A tiny tmpfs of its own, so that the file system really runs full; detached in the
+// destructor even while the current directory is inside it.
+class TinyTmpfs {
+public:
+    explicit TinyTmpfs(const QString& folder) : path_(QFile::encodeName(folder)) {
+        if (!QDir().mkpath(folder) ||
+            mount("tmpfs", path_.constData(), "tmpfs", flags, "size=64k") != 0) {
+            error_ = lastError();
+            return;
+        }
+        mounted_ = true;
+    }
+    ~TinyTmpfs() {
+        if (mounted_) {
+            umount2(path_.constData(), MNT_DETACH);
+        }
+    }
+    TinyTmpfs(const TinyTmpfs&) = delete;
+    TinyTmpfs& operator=(const TinyTmpfs&) = delete;
+    const QString& error() const { return error_; }
+
+    bool setReadOnly(bool readOnly) {
+        const unsigned long mode = readOnly ? MS_RDONLY : 0;
+        return mount("tmpfs", path_.constData(), "tmpfs", MS_REMOUNT | flags | mode, "size=64k") ==
+               0;
+    }
+
+    static constexpr unsigned long flags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+    QString error_;
+};
+
+// Mounted read-only while it lives.
+class ReadOnlyRemount {
+public:
+    explicit ReadOnlyRemount(TinyTmpfs& fs) : fs_(fs), done_(fs.setReadOnly(true)) {}
+    ~ReadOnlyRemount() {
+        if (done_) {
+            fs_.setReadOnly(false);
+        }
+    }
+    ReadOnlyRemount(const ReadOnlyRemount&) = delete;
+    ReadOnlyRemount& operator=(const ReadOnlyRemount&) = delete;
+    bool done() const { return done_; }
+
+private:
+    TinyTmpfs& fs_;
+    bool done_;
+};
+
+// Fills the file system of the current folder to the last block, from a file in a
+// subfolder so that it is not beside the character-set file; removed again at the end.
+class Ballast {
+public:
+    Ballast() {
+        QDir().mkdir("Ballast");
+        file_.setFileName("Ballast/fill");
+        if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const QByteArray block(4096, 'b');
+            while (file_.write(block) == block.size()) {
+            }
+            for (char c = 'b'; file_.write(&c, 1) == 1;) {
+            }
+        }
+    }
+    ~Ballast() {
+        file_.close();
+        file_.remove();
+    }
+    Ballast(const Ballast&) = delete;
+    Ballast& operator=(const Ballast&) = delete;
+
+    static qulonglong freeBytes() {
+        struct statvfs fs {};
+        return statvfs(".", &fs) == 0 ? qulonglong(fs.f_bavail) * fs.f_frsize : ~0ull;
+    }
+
+private:
+    QFile file_;
+};
+
 // Files that are there but cannot be used; empty content stands for a folder in place
 // of the file.
 void unusableFileRows() {
@@ -61,6 +194,12 @@ void unusableFileRows() {
     QTest::newRow("short row") << QByteArray("QXCharSet 1\n65\n#....\n") << "Zeile 3";
     QTest::newRow("bad code") << QByteArray("QXCharSet 1\n\n# x\n300\n") << "Zeile 4";
     QTest::newRow("folder in place") << QByteArray() << "gelesen";
+    // Valid in its first MiB, so only the size is wrong with it.
+    QByteArray huge = fileWithDotForA();
+    while (huge.size() < 2 * 1024 * 1024) {
+        huge += "# " + QByteArray(60, '-') + "\n";
+    }
+    QTest::newRow("2 MiB") << huge << "größer als 1 MiB";
 }
 
 } // namespace
@@ -401,17 +540,30 @@ private slots:
     // A save that cannot write is reported, keeps the flag and leaves the old file.
     void failedSave_data() {
         QTest::addColumn<bool>("viaClosing");
-        QTest::addColumn<bool>("folderInPlace");
-        QTest::newRow("Sichern, disk full") << false << false;
-        QTest::newRow("Sichern, folder in place") << false << true;
-        QTest::newRow("closing with Yes, disk full") << true << false;
-        QTest::newRow("closing with Yes, folder in place") << true << true;
+        QTest::addColumn<QString>("fault");
+        for (const bool viaClosing : {false, true}) {
+            for (const char* fault : {"disk full", "folder in place", "read-only folder",
+                                      "read-only file", "full file system", "read-only mount"}) {
+                QTest::addRow("%s, %s", viaClosing ? "closing with Yes" : "Sichern", fault)
+                    << viaClosing << QString::fromLatin1(fault);
+            }
+        }
     }
 
     void failedSave() {
         QFETCH(bool, viaClosing);
-        QFETCH(bool, folderInPlace);
+        QFETCH(QString, fault);
+        const bool folderInPlace = fault == "folder in place";
         EditorFixture f;
+        // Declared after the fixture, so it is gone before the fixture's folder.
+        std::optional<TinyTmpfs> tmpfs;
+        if (fault == "full file system" || fault == "read-only mount") {
+            tmpfs.emplace(f.path() + "/tiny");
+            if (!tmpfs->error().isEmpty()) {
+                QSKIP(qPrintable("cannot mount a tmpfs here: " + tmpfs->error()));
+            }
+            QVERIFY(QDir::setCurrent(f.path() + "/tiny"));
+        }
         if (folderInPlace) {
             QVERIFY(QDir().mkdir("QXCharSet.txt"));
             writeFile("QXCharSet.txt/inside", "kept");
@@ -425,8 +577,23 @@ private slots:
         storeDrawing(w);
         {
             std::optional<FileSizeLimit> limit;
-            if (!folderInPlace) {
+            std::optional<Immutable> frozen;
+            std::optional<Ballast> ballast;
+            std::optional<ReadOnlyRemount> readOnly;
+            if (fault == "disk full") {
                 limit.emplace();
+            } else if (fault == "read-only folder" || fault == "read-only file") {
+                frozen.emplace(fault == "read-only file" ? "QXCharSet.txt" : ".");
+                if (!frozen->error().isEmpty()) {
+                    QSKIP(
+                        qPrintable("cannot set the immutable attribute here: " + frozen->error()));
+                }
+            } else if (fault == "full file system") {
+                ballast.emplace();
+                QCOMPARE(Ballast::freeBytes(), 0ull);
+            } else if (fault == "read-only mount") {
+                readOnly.emplace(*tmpfs);
+                QVERIFY2(readOnly->done(), qPrintable(lastError()));
             }
             if (viaClosing) {
                 f.dialogs.messageAnswers.push_back(MessageResult::Yes);
@@ -442,6 +609,8 @@ private slots:
         QCOMPARE(report.buttons, platform::MessageButtons::Ok);
         QVERIFY2(report.text.contains("nicht gesichert"), qPrintable(report.text));
         QVERIFY2(report.text.contains("QXCharSet.txt"), qPrintable(report.text));
+        // It says why, not the device's text for no error at all.
+        QVERIFY2(!report.text.contains(QFile().errorString()), qPrintable(report.text));
         QVERIFY(w.CharsetChanged());
         QVERIFY(w.isVisible());
         if (viaClosing) {
@@ -454,12 +623,13 @@ private slots:
             QCOMPARE(readFile("QXCharSet.txt"), old);
         }
         // Nothing half-written is left beside it.
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
                  folderInPlace ? QStringList{} : QStringList{"QXCharSet.txt"});
 
-        // Once the disk has room again, the same command saves.
+        // Once the fault is gone, the same command saves.
         if (!folderInPlace) {
             w.mCharsetSave->trigger();
+            QCOMPARE(f.dialogs.messages().size(), messages.size());
             QVERIFY(!w.CharsetChanged());
             glimmra::Charset onDisk;
             QVERIFY(onDisk.load("QXCharSet.txt"));

@@ -1,9 +1,15 @@
 // Reading a text file into lines: line ends, empty lines, code pages, the line and
-// length limits, and read errors.
+// length limits on streams of 1 GiB, binary bytes, and read errors.
 #include "tickertape/text_file.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using tickertape::readTextLines;
 
@@ -33,6 +39,105 @@ protected:
 private:
     QByteArray before_;
 };
+
+constexpr qint64 oneGiB = qint64(1) << 30;
+
+// Read without touching the heap, so that measuring does not itself grow the memory.
+qint64 residentBytes() {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    char text[128] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    long long size = 0;
+    long long resident = 0;
+    if (n <= 0 || std::sscanf(text, "%lld %lld", &size, &resident) != 2) {
+        return -1;
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A sequential stream of `total` bytes made up on demand, so 1 GiB costs no memory.
+// It counts the bytes taken and, at every read, how far the resident memory has grown.
+class MadeUpStream final : public QIODevice {
+public:
+    // Short numbered lines, "Zeile 1\n", "Zeile 2\n" and so on, or "abab..." without any
+    // line end.
+    enum class Kind { ShortLines, NoLineEnd };
+    MadeUpStream(Kind kind, qint64 total) : kind_(kind), total_(total) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        residentAtStart_ = residentBytes();
+    }
+    bool isSequential() const override { return true; }
+    qint64 pulled() const { return pulled_; }
+    qint64 peakGrowth() const { return peakGrowth_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        peakGrowth_ = std::max(peakGrowth_, residentBytes() - residentAtStart_);
+        const qint64 n = std::min(maxSize, total_ - pulled_);
+        for (qint64 i = 0; i < n;) {
+            if (pendingAt_ == pendingSize_) {
+                refill();
+            }
+            const qint64 take = std::min<qint64>(n - i, pendingSize_ - pendingAt_);
+            std::memcpy(data + i, pending_ + pendingAt_, static_cast<size_t>(take));
+            pendingAt_ += static_cast<int>(take);
+            i += take;
+        }
+        pulled_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Fixed storage: nothing is allocated while the stream runs.
+    void refill() {
+        if (kind_ == Kind::ShortLines) {
+            pendingSize_ = std::snprintf(pending_, sizeof pending_, "Zeile %lld\n", ++line_);
+        } else {
+            for (int i = 0; i < int(sizeof pending_); ++i) {
+                pending_[i] = "ab"[i % 2];
+            }
+            pendingSize_ = int(sizeof pending_);
+        }
+        pendingAt_ = 0;
+    }
+
+    const Kind kind_;
+    const qint64 total_;
+    qint64 pulled_ = 0;
+    qint64 residentAtStart_ = 0;
+    qint64 peakGrowth_ = 0;
+    long long line_ = 0;
+    char pending_[4096] = {};
+    int pendingSize_ = 0;
+    int pendingAt_ = 0;
+};
+
+// The number of texts a file must give, by the plain rule: every run of bytes between
+// line ends is one, empty runs are none, at most 1001.
+int nonEmptyRuns(const QByteArray& bytes) {
+    int runs = 0;
+    bool inRun = false;
+    for (const char c : bytes) {
+        const bool end = c == '\r' || c == '\n';
+        runs += !end && !inRun;
+        inRun = !end;
+    }
+    return std::min(runs, tickertape::maxTextLines);
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray out(size, Qt::Uninitialized);
+    for (char& c : out) {
+        c = static_cast<char>(random.bounded(256));
+    }
+    return out;
+}
 
 QByteArray numberedLines(int count) {
     QByteArray out;
@@ -87,6 +192,9 @@ private slots:
             << QByteArray("\xEF\xBB\xBFTag\n\xEF\xBB\xBFx") << QStringList{"Tag", u8"\uFEFFx"};
         QTest::newRow("a lone byte order mark is an empty line")
             << QByteArray("\xEF\xBB\xBF\nA") << QStringList{"A"};
+        // Found by fuzzing: further down, the mark alone decoded to an empty text.
+        QTest::newRow("a lone byte order mark further down too")
+            << QByteArray("A\r\n\xEF\xBB\xBF\r\nB") << QStringList{"A", "B"};
     }
     void codePages() {
         QFETCH(QByteArray, bytes);
@@ -106,6 +214,67 @@ private slots:
         QCOMPARE(result.lines.first(), QStringLiteral("line 1"));
         QCOMPARE(result.lines.last(), QStringLiteral("line 1001"));
         QVERIFY2(buffer.pos() < firstPart + 256 * 1024, "read far past the last kept line");
+    }
+
+    void aGibibyteOfShortLinesIsReadOnlyAsFarAsTheKeptLines() {
+        MadeUpStream stream(MadeUpStream::Kind::ShortLines, oneGiB);
+        QByteArray firstLines;
+        for (int i = 1; i <= tickertape::maxTextLines; ++i) {
+            firstLines += "Zeile " + QByteArray::number(i) + "\n";
+        }
+        const auto result = readTextLines(stream);
+        QVERIFY(result.ok);
+        QCOMPARE(result.lines.size(), 1001);
+        QCOMPARE(result.lines.first(), QStringLiteral("Zeile 1"));
+        QCOMPARE(result.lines.last(), QStringLiteral("Zeile 1001"));
+        // At most one read of the reader's buffer beyond the last kept line.
+        QVERIFY2(stream.pulled() >= firstLines.size() &&
+                     stream.pulled() <= firstLines.size() + 64 * 1024,
+                 qPrintable(QString::number(stream.pulled())));
+    }
+
+    void aGibibyteWithoutALineEndIsCutWithoutBeingKept() {
+        if (residentBytes() < 0) {
+            QSKIP("no /proc/self/statm to read the resident memory from");
+        }
+        MadeUpStream stream(MadeUpStream::Kind::NoLineEnd, oneGiB);
+        const auto result = readTextLines(stream);
+        QVERIFY(result.ok);
+        QCOMPARE(result.lines, QStringList{QStringLiteral("ab").repeated(500000)});
+        // The whole stream went through, and what stayed is the cut line's few MiB,
+        // far from the GiB the rest would take.
+        QCOMPARE(stream.pulled(), oneGiB);
+        QVERIFY2(stream.peakGrowth() < 64 * 1024 * 1024,
+                 qPrintable(QString::number(stream.peakGrowth())));
+    }
+
+    // Whatever the bytes, each text is a non-empty piece between line ends.
+    void binaryBytesGiveTexts_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray all;
+        for (int c = 0; c < 256; ++c) {
+            all += static_cast<char>(c);
+        }
+        QTest::newRow("all 256 byte values") << all;
+        QTest::newRow("NULs") << QByteArrayLiteral("\0\0\0\n\0\r\r\0\0");
+        QTest::newRow("only NULs") << QByteArray(100000, '\0');
+        QTest::newRow("lone CRs") << QByteArrayLiteral("\r\r\xFF\r\r\r\0\r\xC3\r\xA4\r");
+        QTest::newRow("random, 64 KiB") << randomBytes(64 * 1024, 1);
+        QTest::newRow("random, 2 MiB, past the line limit") << randomBytes(2 * 1024 * 1024, 2);
+        QByteArray noEnd = randomBytes(3 * 1024 * 1024, 3);
+        noEnd.replace('\r', 'r').replace('\n', 'n');
+        QTest::newRow("random without a line end, past the length limit") << noEnd;
+    }
+    void binaryBytesGiveTexts() {
+        QFETCH(QByteArray, bytes);
+        const auto result = readTextLines(bytes);
+        QVERIFY(result.ok);
+        QCOMPARE(result.lines.size(), nonEmptyRuns(bytes));
+        for (const QString& line : result.lines) {
+            QVERIFY(!line.isEmpty());
+            QVERIFY(line.size() <= tickertape::maxTextLength);
+            QVERIFY(!line.contains(u'\r') && !line.contains(u'\n'));
+        }
     }
 
     void longLinesAreCut_data() {

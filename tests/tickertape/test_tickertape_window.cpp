@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 using testsupport::ScriptedDialogs;
 using tickertape::frmMain;
@@ -265,6 +267,60 @@ private slots:
         QCOMPARE(f.window.engine().lineCount(), 1001);
         QCOMPARE(f.window.engine().textLines().constLast(), QStringLiteral("Zeile 1001"));
         QCOMPARE(f.window.engine().tickerText(), QStringLiteral("Zeile 1"));
+    }
+
+    void aSparseGibibyteWithoutALineEndGivesOneCutText() {
+        Fixture f;
+        const QString path = f.file("huge.txt", "Anfang ");
+        {
+            QFile file(path);
+            QVERIFY(file.resize(qint64(1) << 30));
+        }
+        struct stat info {};
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
+        if (qint64(info.st_blocks) * 512 > 1024 * 1024) {
+            QSKIP("the file system here does not keep the file sparse");
+        }
+        f.openFile(path);
+        QVERIFY(f.dialogs.messages().isEmpty());
+        QCOMPARE(f.window.engine().lineCount(), 1);
+        const QString text = f.window.engine().textLines().constFirst();
+        QCOMPARE(text.size(), tickertape::maxTextLength);
+        QVERIFY(text.startsWith(QStringLiteral("Anfang ")));
+        QCOMPARE(text.count(QChar(0)), tickertape::maxTextLength - 7); // the hole reads as NULs
+        QCOMPARE(f.window.engine().tickerText(), text);
+    }
+
+    // Every byte value, NULs, lone CRs and noise: texts that run, with no message.
+    void aBinaryFileGivesTextsThatRun() {
+        Fixture f;
+        QByteArray bytes;
+        for (int c = 0; c < 256; ++c) {
+            bytes += static_cast<char>(c);
+        }
+        bytes += QByteArrayLiteral("\0\0\n\r\r\xFF\r\xF0\x9F\x98\x80\r\xED\xA0\x80\r");
+        QRandomGenerator random(7);
+        for (int i = 0; i < 4096; ++i) {
+            bytes += static_cast<char>(random.bounded(256));
+        }
+        f.openFile(f.file("binary.bin", bytes));
+        QVERIFY(f.dialogs.messages().isEmpty());
+        const QStringList texts = f.window.engine().textLines();
+        QVERIFY(texts.size() > 3);
+        qint64 ticksForAll = 1;
+        for (const QString& text : texts) {
+            QVERIFY(!text.isEmpty());
+            QVERIFY(!text.contains(u'\r') && !text.contains(u'\n'));
+            ticksForAll += 120 + 6 * text.size();
+        }
+        QStringList seen;
+        for (qint64 i = 0; i < ticksForAll; ++i) {
+            if (f.window.engine().tickerX() == 120) {
+                seen << f.window.engine().tickerText();
+            }
+            f.window.Timer1_Timer();
+        }
+        QCOMPARE(seen, texts + QStringList{texts.first()});
     }
 
     void aFileWithoutTextLeavesThePreviousTextRunning() {
