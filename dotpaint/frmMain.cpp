@@ -185,15 +185,10 @@ void frmMain::Form_Resize() {
     if (windowState() & Qt::WindowMinimized) {
         return;
     }
-    double width = platform::outerWidthTwips(this);
-    double height = platform::outerHeightTwips(this);
-    if (height < minimumOuterTwips || width < minimumOuterTwips) {
-        // The window system may apply the new size later; the layout follows the size
-        // asked for now and runs again when the resize arrives.
-        height = std::max(height, minimumOuterTwips);
-        width = std::max(width, minimumOuterTwips);
-        platform::setOuterSizeTwips(this, width, height);
-    }
+    const QSizeF outer =
+        platform::raiseToMinimumOuterSizeTwips(this, minimumOuterTwips, minimumOuterTwips);
+    const double width = outer.width();
+    const double height = outer.height();
     const double canvasHeight = height - platform::toTwips(fraColor->height()) - 1300;
     const double canvasWidth = width - platform::toTwips(fraTools->width()) - 500;
     platform::placeTwips(usrGlimmra1, usrGlimmra1->Left(), usrGlimmra1->Top(), canvasWidth,

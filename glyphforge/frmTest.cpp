@@ -54,14 +54,11 @@ void frmTest::Form_Resize() {
     if (isMinimized()) {
         return;
     }
-    double width = platform::outerWidthTwips(this);
-    double height = platform::outerHeightTwips(this);
-    if (width < minOuterWidth || height < minOuterHeight) {
-        // The resize this raises lays the window out again with the same result.
-        width = std::max(width, minOuterWidth);
-        height = std::max(height, minOuterHeight);
-        platform::setOuterSizeTwips(this, width, height);
-    }
+    // The resize this may raise lays the window out again with the same result.
+    const QSizeF outer =
+        platform::raiseToMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+    const double width = outer.width();
+    const double height = outer.height();
     usrGlimmra1->SetWidth(width - 100);
     usrGlimmra1->SetHeight(height - 1000);
     const QRect box = txtInput->geometry();

@@ -103,14 +103,10 @@ void frmMain::Form_Resize() {
     if (isMinimized()) {
         return;
     }
-    if (platform::outerHeightTwips(this) < minOuterHeight) {
-        platform::setOuterSizeTwips(this, platform::outerWidthTwips(this), minOuterHeight);
-    }
-    if (platform::outerWidthTwips(this) < minOuterWidth) {
-        platform::setOuterSizeTwips(this, minOuterWidth, platform::outerHeightTwips(this));
-    }
-    usrGlimmra1->SetWidth(platform::outerWidthTwips(this) - 400);
-    usrGlimmra1->SetHeight(platform::outerHeightTwips(this) - 1100);
+    const QSizeF outer =
+        platform::raiseToMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+    usrGlimmra1->SetWidth(outer.width() - 400);
+    usrGlimmra1->SetHeight(outer.height() - 1100);
     platform::placeTwips(lblHint, 0, usrGlimmra1->Top() + usrGlimmra1->Height(),
                          usrGlimmra1->Width(), hintHeight);
 }

@@ -251,14 +251,10 @@ void frmMain::Form_Resize() {
     if (isMinimized()) {
         return;
     }
-    if (platform::outerHeightTwips(this) < minOuterHeight) {
-        platform::setOuterSizeTwips(this, platform::outerWidthTwips(this), minOuterHeight);
-    }
-    if (platform::outerWidthTwips(this) < minOuterWidth) {
-        platform::setOuterSizeTwips(this, minOuterWidth, platform::outerHeightTwips(this));
-    }
-    usrGlimmra1->SetWidth(platform::outerWidthTwips(this) - 100);
-    usrGlimmra1->SetHeight(platform::outerHeightTwips(this) - 800);
+    const QSizeF outer =
+        platform::raiseToMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+    usrGlimmra1->SetWidth(outer.width() - 100);
+    usrGlimmra1->SetHeight(outer.height() - 800);
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

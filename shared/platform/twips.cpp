@@ -73,6 +73,17 @@ void setOuterSizeTwips(QWidget* window, double width, double height) {
     }
 }
 
+QSizeF raiseToMinimumOuterSizeTwips(QWidget* window, double minWidth, double minHeight) {
+    const double width = outerWidthTwips(window);
+    const double height = outerHeightTwips(window);
+    if (width >= minWidth && height >= minHeight) {
+        return {width, height};
+    }
+    const QSizeF raised(std::max(width, minWidth), std::max(height, minHeight));
+    setOuterSizeTwips(window, raised.width(), raised.height());
+    return raised;
+}
+
 void setMinimumOuterSizeTwips(QWidget* window, double width, double height) {
     window->setMinimumSize(std::max(0, toPixels(width - frameWidthTwips)),
                            std::max(0, toPixels(height - frameHeightTwips)));

@@ -28,4 +28,9 @@ double outerHeightTwips(const QWidget* window);
 void setOuterSizeTwips(QWidget* window, double width, double height);
 void setMinimumOuterSizeTwips(QWidget* window, double width, double height);
 
+// Raises a window that is smaller than the given outer size to it (which raises its
+// resize again at once) and gives the outer size its layout is to follow: the size
+// asked for, since a window system may apply it later.
+QSizeF raiseToMinimumOuterSizeTwips(QWidget* window, double minWidth, double minHeight);
+
 } // namespace platform

@@ -67,6 +67,15 @@ void TestPlatform::outerSize() {
     QCOMPARE(window.size(), QSize(0, 0));
     platform::setMinimumOuterSizeTwips(&window, 4000, 4500);
     QCOMPARE(window.minimumSize(), QSize(260, 267));
+
+    // Raised to the minimum in each direction that falls short, and only there.
+    window.setMinimumSize(0, 0);
+    window.resize(400, 20);
+    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(6100, 1000));
+    QCOMPARE(window.size(), QSize(400, 33));
+    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(6100, 1000));
+    window.resize(100, 100);
+    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(4000, 2000));
 }
 
 void TestPlatform::clientSizeLeavesRoomForTheMenuBar() {
