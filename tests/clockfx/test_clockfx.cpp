@@ -1,6 +1,5 @@
 // The clock with effects as a window: start-up, the roll and the banner on the LEDs.
 #include "clockfx/frmMain.h"
-#include "clockfx/icon.h"
 #include "fake_clock.h"
 #include "glimmra/usrGlimmra.h"
 #include "led_picture.h"
@@ -28,8 +27,6 @@ private slots:
     void init();
     void cleanup();
 
-    void icon_data();
-    void icon();
 
     void startUp();
     void rollOnTheLeds();
@@ -276,31 +273,6 @@ void TestClockfx::bannerEndingBehindTheAboutDialog() {
     QVERIFY(onAfterBanner);
     QVERIFY(timer("Timer1")->isActive());
     QVERIFY(!timer("Timer3")->isActive());
-}
-
-void TestClockfx::icon_data() {
-    QTest::addColumn<int>("size");
-    for (int size : {16, 32, 48, 256}) {
-        QTest::addRow("%d px", size) << size;
-    }
-}
-
-void TestClockfx::icon() {
-    QFETCH(int, size);
-    const QImage icon = clockfx::drawIcon(size);
-    QCOMPARE(icon.size(), QSize(size, size));
-    // Lit green LEDs on the grey face, at every size.
-    int lit = 0;
-    int face = 0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const QRgb c = icon.pixel(x, y);
-            lit += qAlpha(c) == 255 && qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60 ? 1 : 0;
-            face += (c & 0xFFFFFF) == 0x808080 ? 1 : 0;
-        }
-    }
-    QVERIFY2(lit >= size * size / 100, qPrintable(QString::number(lit)));
-    QVERIFY(face > 0);
 }
 
 QTEST_MAIN(TestClockfx)

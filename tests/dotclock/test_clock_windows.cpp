@@ -1,6 +1,8 @@
-// What both clocks share: the function keys, F1 and the About dialog, the layout.
+// What both clocks share: the function keys, F1 and the About dialog, the layout, the icon.
 #include "clockfx/frmMain.h"
+#include "clockfx/icon.h"
 #include "dotclock/frmMain.h"
+#include "dotclock/icon.h"
 #include "fake_clock.h"
 #include "glimmra/usrGlimmra.h"
 #include "platform/colors.h"
@@ -55,6 +57,8 @@ private slots:
     void layoutFillsTheWindow();
     void minimisedLeavesTheWidgetAlone_data();
     void minimisedLeavesTheWidgetAlone();
+    void iconShowsLitLedsOnTheFace_data();
+    void iconShowsLitLedsOnTheFace();
 };
 
 // The stored index itself, which the palette lookup alone would not show.
@@ -339,6 +343,36 @@ void TestClockWindows::minimisedLeavesTheWidgetAlone() {
     QTRY_VERIFY(!window->isMinimized());
     QTRY_COMPARE(widget->geometry(), QRect(QPoint(0, 0), window->size()));
     QCOMPARE(window->size(), QSize(500, 260));
+}
+
+void TestClockWindows::iconShowsLitLedsOnTheFace_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("size");
+    for (const QString& program : programs) {
+        for (int size : {16, 32, 48, 256}) {
+            QTest::addRow("%s %d px", qPrintable(program), size) << program << size;
+        }
+    }
+}
+
+void TestClockWindows::iconShowsLitLedsOnTheFace() {
+    QFETCH(QString, program);
+    QFETCH(int, size);
+    const QImage icon =
+        program == QLatin1String("dotclock") ? dotclock::drawIcon(size) : clockfx::drawIcon(size);
+    QCOMPARE(icon.size(), QSize(size, size));
+    // Lit green LEDs on the grey face, at every size.
+    int lit = 0;
+    int face = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb c = icon.pixel(x, y);
+            lit += qAlpha(c) == 255 && qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60 ? 1 : 0;
+            face += (c & 0xFFFFFF) == 0x808080 ? 1 : 0;
+        }
+    }
+    QVERIFY2(lit >= size * size / 100, qPrintable(QString::number(lit)));
+    QVERIFY(face > 0);
 }
 
 QTEST_MAIN(TestClockWindows)

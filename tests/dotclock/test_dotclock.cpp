@@ -1,6 +1,5 @@
 // The two-line clock: title at start, date and time every second, the key hint.
 #include "dotclock/frmMain.h"
-#include "dotclock/icon.h"
 #include "fake_clock.h"
 #include "glimmra/usrGlimmra.h"
 #include "led_picture.h"
@@ -41,8 +40,6 @@ private slots:
     void init();
     void cleanup();
 
-    void icon_data();
-    void icon();
 
     void startUp();
     void tickShowsDateAndTime();
@@ -195,31 +192,6 @@ void TestDotclock::aboutDialogFreezesTheTime() {
     QTRY_COMPARE_WITH_TIMEOUT(
         ledPicture(*widget()),
         clockPicture(QStringLiteral("01.03.2006"), QStringLiteral("09:05:50")), 10000);
-}
-
-void TestDotclock::icon_data() {
-    QTest::addColumn<int>("size");
-    for (int size : {16, 32, 48, 256}) {
-        QTest::addRow("%d px", size) << size;
-    }
-}
-
-void TestDotclock::icon() {
-    QFETCH(int, size);
-    const QImage icon = dotclock::drawIcon(size);
-    QCOMPARE(icon.size(), QSize(size, size));
-    // Lit green LEDs on the grey face, at every size.
-    int lit = 0;
-    int face = 0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const QRgb c = icon.pixel(x, y);
-            lit += qAlpha(c) == 255 && qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60 ? 1 : 0;
-            face += (c & 0xFFFFFF) == 0x808080 ? 1 : 0;
-        }
-    }
-    QVERIFY2(lit >= size * size / 100, qPrintable(QString::number(lit)));
-    QVERIFY(face > 0);
 }
 
 QTEST_MAIN(TestDotclock)
