@@ -66,9 +66,8 @@ private:
 
 void TestE2eClockfx::initTestCase() {
     session = std::make_unique<e2e::XSession>();
-    if (!session->isRunning()) {
-        QSKIP(qPrintable(session->error()));
-    }
+    // No X server is a failure, not a reason to skip: the machine is set up for it.
+    QVERIFY2(session->isRunning(), qPrintable(session->error()));
     session->launch(QString::fromLocal8Bit(qgetenv("BIN_clockfx")), {}, QDir::tempPath());
     window = session->waitForWindow(QStringLiteral("QX-Glimmra-Uhr 2"), 30000);
     QVERIFY2(!window.isEmpty(), "the clock window did not appear");
