@@ -9,7 +9,6 @@
 #include "platform/twips.h"
 #include "scripted_dialogs.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -55,6 +54,8 @@ private slots:
     void keyRestartsTheClockInterval();
     void layoutFillsTheWindow_data();
     void layoutFillsTheWindow();
+    void layoutBelowTheFrameGivesNoSize_data();
+    void layoutBelowTheFrameGivesNoSize();
     void minimisedLeavesTheWidgetAlone_data();
     void minimisedLeavesTheWidgetAlone();
     void iconShowsLitLedsOnTheFace_data();
@@ -268,17 +269,14 @@ void TestClockWindows::keyRestartsTheClockInterval() {
     const int interval = timer1->interval();
     QSignalSpy ticks(timer1, &QTimer::timeout);
 
-    // Press the key late in an interval: without a restart the next tick would come soon.
+    // Press the key late in an interval: without a restart the next tick would be due
+    // in less than half an interval; restarted, nearly a whole one is left.
     QVERIFY(ticks.wait(10 * interval));
     QTest::qWait(interval * 6 / 10);
-    QElapsedTimer sinceKey;
-    sinceKey.start();
-    const qsizetype before = ticks.count();
     QTest::keyClick(window.get(), key);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() > before, 10 * interval);
-    // Coarse timers may fire up to 5 % early; a load can only make the tick later.
-    QVERIFY2(sinceKey.elapsed() >= interval * 9 / 10,
-             qPrintable(QStringLiteral("next tick %1 ms after the key").arg(sinceKey.elapsed())));
+    QVERIFY(timer1->isActive());
+    QVERIFY2(timer1->remainingTime() > interval / 2,
+             qPrintable(QStringLiteral("next tick due in %1 ms").arg(timer1->remainingTime())));
 }
 
 void TestClockWindows::layoutFillsTheWindow_data() {
@@ -314,6 +312,43 @@ void TestClockWindows::layoutFillsTheWindow() {
     QCOMPARE(widget->geometry(), QRect(QPoint(0, 0), expected));
     QCOMPARE(widget->Width(), platform::outerWidthTwips(window.get()) - 100);
     QCOMPARE(widget->Height(), platform::outerHeightTwips(window.get()) - 500);
+}
+
+// An outer size below the fixed frame would give a negative widget size; it gets 0.
+void TestClockWindows::layoutBelowTheFrameGivesNoSize_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QSizeF>("outer");
+    QTest::addColumn<QSizeF>("expected");
+    for (const QString& program : programs) {
+        QTest::addRow("%s: both below", qPrintable(program))
+            << program << QSizeF(50, 300) << QSizeF(0, 0);
+        QTest::addRow("%s: too narrow", qPrintable(program))
+            << program << QSizeF(40, 2000) << QSizeF(0, 1500);
+        QTest::addRow("%s: too low", qPrintable(program))
+            << program << QSizeF(3100, 200) << QSizeF(3000, 0);
+        QTest::addRow("%s: nothing", qPrintable(program))
+            << program << QSizeF(0, 0) << QSizeF(0, 0);
+    }
+}
+
+void TestClockWindows::layoutBelowTheFrameGivesNoSize() {
+    QFETCH(QString, program);
+    QFETCH(QSizeF, outer);
+    QFETCH(QSizeF, expected);
+    ScriptedDialogs dialogs;
+    testsupport::FakeClock clock;
+    auto window = makeWindow(program, dialogs, clock);
+    auto* clockWindow = static_cast<clockkeys::ClockWindow*>(window.get());
+    auto* widget = window->findChild<usrGlimmra*>(QStringLiteral("usrGlimmra1"));
+    // Hidden, so that no window system keeps the window from such a size.
+    platform::setOuterSizeTwips(window.get(), outer.width(), outer.height());
+    QCOMPARE(platform::outerWidthTwips(window.get()), outer.width());
+    QCOMPARE(platform::outerHeightTwips(window.get()), outer.height());
+    clockWindow->Form_Resize();
+    QCOMPARE(widget->Width(), expected.width());
+    QCOMPARE(widget->Height(), expected.height());
+    QCOMPARE(widget->Left(), 0.0);
+    QCOMPARE(widget->Top(), 0.0);
 }
 
 void TestClockWindows::minimisedLeavesTheWidgetAlone_data() {
