@@ -80,6 +80,14 @@ void frmTest::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
+void frmTest::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Restoring need not resize the window, so a size got while minimised is laid out here.
+    if (event->type() == QEvent::WindowStateChange) {
+        Form_Resize();
+    }
+}
+
 void frmTest::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     emit Unloaded();

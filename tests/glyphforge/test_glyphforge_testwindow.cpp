@@ -180,6 +180,24 @@ private slots:
         QCOMPARE(t.txtInput->y(), platform::toPixels(h - 900));
         QCOMPARE(t.txtInput->x(), platform::toPixels((w - 2235 - 100) / 2.0));
     }
+
+    // A size that arrives while the window is minimised is laid out on restore.
+    void restoringLaysOutTheSizeGotWhileMinimised() {
+        glyphforge::frmTest t;
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        const QSize before = t.usrGlimmra1->size();
+        t.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(t.isMinimized());
+        platform::setOuterSizeTwips(&t, 12100, 3500);
+        QCoreApplication::processEvents();
+        QCOMPARE(t.usrGlimmra1->size(), before);
+        t.setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(t.usrGlimmra1->Width(), 12000.0);
+        QCOMPARE(t.usrGlimmra1->Height(), 2500.0);
+        QCOMPARE(t.txtInput->y(), platform::toPixels(3500 - 900));
+        QCOMPARE(t.txtInput->x(), platform::toPixels((12100 - 2235 - 100) / 2.0));
+    }
 };
 
 QTEST_MAIN(TestGlyphforgeTestWindow)
