@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace about {
 
@@ -15,6 +17,13 @@ void initApplication(QApplication& app, const AboutInfo& info) {
     // The windows are laid out in twips for a small dialog font; keep it the same
     // on every desktop so that no caption is cut.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The interface is German, Qt's own dialogs (files, colours) too where the
+    // translations are installed; without them they stay English.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_de"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    }
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     app.setFont(font);

@@ -3,7 +3,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <limits>
 
 namespace platform {
 
@@ -12,6 +15,10 @@ MessageResult QtDialogs::messageBox(const QString& caption, const QString& text,
     QMessageBox box(QMessageBox::NoIcon, caption, text);
     if (buttons == MessageButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        // The interface is German; Qt's own captions are English without translations.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
@@ -30,13 +37,20 @@ MessageResult QtDialogs::messageBox(const QString& caption, const QString& text,
 }
 
 std::optional<QString> QtDialogs::inputBox(const QString& caption, const QString& prompt) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, {}, &ok);
-    if (!ok) {
+    QInputDialog dialog;
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(QString());
+    // A line edit keeps 32767 characters by default; the programs set their own limits.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<Color> QtDialogs::chooseColor() {

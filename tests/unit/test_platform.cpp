@@ -1,13 +1,21 @@
-// The platform layer: twips, outer size, colours, code page, keys, mouse and time texts.
+// The platform layer: twips, outer size, colours, code page, keys, mouse, time texts
+// and the real dialogs.
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/input.h"
+#include "platform/qt_dialogs.h"
 #include "platform/twips.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
 #include <QtTest>
 
 class TestPlatform : public QObject {
@@ -30,6 +38,8 @@ private slots:
     void mouseButtons();
     void timeTexts_data();
     void timeTexts();
+    void realDialogButtons_data();
+    void realDialogButtons();
 };
 
 void TestPlatform::twips_data() {
@@ -230,6 +240,115 @@ void TestPlatform::timeTexts() {
     const platform::LocalDateTime t{year, month, day, hour, minute, second};
     QCOMPARE(platform::dateText(t), date);
     QCOMPARE(platform::timeText(t), time);
+}
+
+namespace {
+
+// Once a modal dialog is open: notes its button captions, types `typed` into its line
+// edit if it has one, and presses the button captioned `press` (Esc when there is none).
+class DialogAnswerer {
+public:
+    DialogAnswerer(QString press, QString typed)
+        : press_(std::move(press)), typed_(std::move(typed)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(10);
+    }
+
+    QStringList captions;
+
+private:
+    void poll() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        timer_.stop();
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) {
+                captions << button->text();
+                if (button->text() == press_) {
+                    target = button;
+                }
+            }
+        }
+        captions.sort();
+        if (auto* edit = dialog->findChild<QLineEdit*>()) {
+            edit->setText(typed_);
+        }
+        if (target) {
+            target->click();
+        } else {
+            dialog->reject();
+        }
+    }
+
+    QString press_;
+    QString typed_;
+    QTimer timer_;
+};
+
+QString resultName(platform::MessageResult result) {
+    switch (result) {
+    case platform::MessageResult::Ok:
+        return QStringLiteral("Ok");
+    case platform::MessageResult::Yes:
+        return QStringLiteral("Yes");
+    case platform::MessageResult::No:
+        return QStringLiteral("No");
+    case platform::MessageResult::Cancel:
+        return QStringLiteral("Cancel");
+    }
+    return {};
+}
+
+} // namespace
+
+void TestPlatform::realDialogButtons_data() {
+    // kind: 0 message with OK, 1 message with Yes/No/Cancel, 2 input box.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("typed");
+    const QStringList ok{QStringLiteral("OK")};
+    const QStringList yesNoCancel{QStringLiteral("&Ja"), QStringLiteral("&Nein"),
+                                  QStringLiteral("Abbrechen")};
+    const QStringList input{QStringLiteral("Abbrechen"), QStringLiteral("OK")};
+    const QString hallo = QStringLiteral("Hallo");
+    QTest::newRow("message OK") << 0 << "OK" << ok << "Ok" << hallo;
+    QTest::newRow("question Ja") << 1 << "&Ja" << yesNoCancel << "Yes" << hallo;
+    QTest::newRow("question Nein") << 1 << "&Nein" << yesNoCancel << "No" << hallo;
+    QTest::newRow("question Abbrechen") << 1 << "Abbrechen" << yesNoCancel << "Cancel" << hallo;
+    QTest::newRow("input OK") << 2 << "OK" << input << hallo << hallo;
+    QTest::newRow("input Abbrechen") << 2 << "Abbrechen" << input << "(cancelled)" << hallo;
+    // A line edit keeps 32767 characters unless told otherwise; a typed text may be longer.
+    const QString longText(100000, u'x');
+    QTest::newRow("input, longer than a line edit's default")
+        << 2 << "OK" << input << longText << longText;
+}
+
+void TestPlatform::realDialogButtons() {
+    QFETCH(int, kind);
+    QFETCH(QString, press);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, answer);
+    QFETCH(QString, typed);
+    platform::QtDialogs dialogs;
+    DialogAnswerer answerer(press, typed);
+    QString got;
+    if (kind == 2) {
+        const std::optional<QString> text =
+            dialogs.inputBox(QStringLiteral("test"), QStringLiteral("Bitte Text eingeben"));
+        got = text ? *text : QStringLiteral("(cancelled)");
+    } else {
+        got = resultName(dialogs.messageBox(QStringLiteral("test"), QStringLiteral("Frage"),
+                                            kind == 1 ? platform::MessageButtons::YesNoCancel
+                                                      : platform::MessageButtons::Ok));
+    }
+    // The interface is German, the buttons of the platform's boxes included.
+    QCOMPARE(answerer.captions, captions);
+    QCOMPARE(got, answer);
 }
 
 QTEST_MAIN(TestPlatform)
