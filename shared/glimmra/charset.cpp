@@ -35,7 +35,9 @@ CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& ou
     if (text.size() > maxCharsetFileSize) {
         return {CharsetStatus::Invalid, QStringLiteral("Die Datei ist größer als 1 MiB.")};
     }
-    const QList<QByteArray> lines = text.split('\n');
+    // Editors that write a byte order mark in front of UTF-8 text are common.
+    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    const QList<QByteArray> lines = body.split('\n');
     Charset result = base;
     std::array<bool, glyphCount> seen{};
     bool haveHeader = false;

@@ -121,8 +121,9 @@ void TestCharset::loadFillsLeftOutCodesFromTheBuiltinSet() {
 }
 
 void TestCharset::acceptedForms() {
-    // Comments, blank lines, CR LF, trailing blanks and a comment after the code.
-    const QByteArray text = "# made by hand\r\n\r\n   \nQXCharSet 1  \r\n# glyphs\r\n"
+    // A byte order mark, comments, blank lines, CR LF, trailing blanks and a comment
+    // after the code.
+    const QByteArray text = "\xEF\xBB\xBF# made by hand\r\n\r\n   \nQXCharSet 1  \r\n# glyphs\r\n"
                             "  7  # bell\r\n#.....  \r\n......\r\n......\r\n......\r\n"
                             "......\r\n......\r\n......\r\n.....#\t\r\n";
     Charset set;
