@@ -72,9 +72,8 @@ void BM_PaintEvent(benchmark::State& state) {
     for (auto _ : state) {
         // A drag with the left button, a new LED each event, and the repaint it asks for.
         sendMove(canvas, i % 120, (i / 120) % 120, Qt::LeftButton);
-        // The update request can arrive while the first pass runs; the second paints it,
-        // so that every event is measured with its own repaint (see repaints_per_event).
-        QCoreApplication::processEvents();
+        // The widget asks for its repaint while it handles the event, so one pass of the
+        // event loop paints it (repaints_per_event shows that each event was repainted).
         QCoreApplication::processEvents();
         ++i;
     }
