@@ -12,7 +12,6 @@ int main(int argc, char** argv) {
     about::initApplication(app, info);
     about::ProgramServices services(info);
     dotpaint::frmMain window(services.dialogs());
-    window.setWindowIcon(info.icon);
     window.show();
     return app.exec();
 }

@@ -2,7 +2,7 @@
 
 #include "icon.h"
 
-#include <QPixmap>
+#include "about/program.h"
 
 namespace dotpaint {
 
@@ -11,20 +11,10 @@ QString programTitle() {
 }
 
 about::AboutInfo aboutInfo() {
-    about::AboutInfo info;
-    info.title = programTitle();
-    info.major = 1;
-    info.minor = 0;
-    info.revision = 0;
-    info.description =
-        QStringLiteral("Ein Programm, das Draw mit dem QXGlimmra.ocx-Element realisiert.");
-    info.comments = about::buildComments();
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(QPixmap::fromImage(drawIcon(size)));
-    }
-    info.icon = icon;
-    return info;
+    return about::programInfo(
+        programTitle(),
+        QStringLiteral("Ein Programm, das Draw mit dem QXGlimmra.ocx-Element realisiert."),
+        &drawIcon);
 }
 
 } // namespace dotpaint

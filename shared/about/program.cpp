@@ -4,11 +4,24 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTranslator>
 
 namespace about {
+
+AboutInfo programInfo(const QString& title, const QString& description, QImage (*drawIcon)(int)) {
+    AboutInfo info;
+    info.title = title;
+    info.description = description;
+    info.comments = buildComments();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        info.icon.addPixmap(QPixmap::fromImage(drawIcon(size)));
+    }
+    return info;
+}
 
 void initApplication(QApplication& app, const AboutInfo& info) {
     QApplication::setApplicationName(info.title);

@@ -6,8 +6,13 @@
 #include "platform/registry.h"
 
 class QApplication;
+class QImage;
 
 namespace about {
+
+// The About values of a program: its title and description, version 1.0.0, the
+// build's contact line, and its icon drawn at every size a desktop asks for.
+AboutInfo programInfo(const QString& title, const QString& description, QImage (*drawIcon)(int));
 
 // Sets the application's name, version, icon, font and style for a program.
 void initApplication(QApplication& app, const AboutInfo& info);
