@@ -16,6 +16,18 @@ void pause(int ms) {
     loop.exec();
 }
 
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) {
+            return false;
+        }
+        pause(100);
+    }
+    return true;
+}
+
 XSession::XSession() {
     if (!startServer()) {
         display_ = -1;

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace e2e {
@@ -60,5 +61,8 @@ private:
 
 // Waits while the event loop runs.
 void pause(int ms);
+
+// Polls `done` every 100 ms, with the event loop running, for at most `ms`.
+bool waitUntil(const std::function<bool()>& done, int ms);
 
 } // namespace e2e

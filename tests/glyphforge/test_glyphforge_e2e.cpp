@@ -44,25 +44,13 @@ bool isUnlit(QRgb c) {
     return qRed(c) >= 0x20 && qRed(c) <= 0x60 && qGreen(c) < 0x20;
 }
 
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) {
-            return false;
-        }
-        e2e::pause(100);
-    }
-    return true;
-}
-
 // Opens the menu "Zeichensatz" with its access key and waits until it shows, so that
 // the next key reaches the menu and not the editor, however slow the machine is.
 bool openCharsetMenu(e2e::XSession& x, const EditorScreen& screen) {
     x.key("alt+z");
     // The menu covers the editing grid, whose colours all have little blue.
     const QPoint inMenu = screen.client(900, 450);
-    return waitFor(
+    return e2e::waitUntil(
         [&] { return qBlue(e2e::XSession::rgbAt(x.screenshot(), inMenu.x(), inMenu.y())) > 0x90; },
         20000);
 }
@@ -120,7 +108,7 @@ private slots:
         x.click(screen.changeButton().x(), screen.changeButton().y());
         QVERIFY2(openCharsetMenu(x, screen), "the menu did not open");
         x.key("s");
-        QVERIFY2(waitFor([&] { return QFile::exists(file); }, 20000), "nothing was saved");
+        QVERIFY2(e2e::waitUntil([&] { return QFile::exists(file); }, 20000), "nothing was saved");
 
         // Saved, so quitting asks nothing.
         QVERIFY2(openCharsetMenu(x, screen), "the menu did not open");
@@ -144,7 +132,7 @@ private slots:
         id = x.waitForWindow(caption, 60000);
         QVERIFY2(!id.isEmpty(), "the editor window did not appear again");
         screen = locate(x, id);
-        QVERIFY(waitFor(
+        QVERIFY(e2e::waitUntil(
             [&] {
                 shot = x.screenshot();
                 return isLit(

@@ -46,18 +46,6 @@ Board locate(const QImage& shot, const QRect& window) {
     return {QRectF(bounds)};
 }
 
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) {
-            return false;
-        }
-        e2e::pause(100);
-    }
-    return true;
-}
-
 QString pictureOf(const QImage& shot, const Board& board) {
     QString text;
     for (int y = 0; y < 7; ++y) {
@@ -125,7 +113,7 @@ private slots:
         const QString start =
             QStringLiteral("--###--/--###--/#######/###.###/#######/--###--/--###--/");
         Board board;
-        QVERIFY2(waitFor(
+        QVERIFY2(e2e::waitUntil(
                      [&] {
                          const QImage shot = x.screenshot();
                          board = locate(shot, window);
@@ -142,9 +130,9 @@ private slots:
         x.moveMouse(over.x(), over.y());
         x.moveMouse(to.x(), to.y());
         // While carried, the peg's own hole shows empty.
-        QVERIFY(waitFor([&] { return isHole(x.screenshot().pixel(from)); }, 20000));
+        QVERIFY(e2e::waitUntil([&] { return isHole(x.screenshot().pixel(from)); }, 20000));
 #ifdef PEGJUMP_HAVE_XFIXES
-        QVERIFY2(waitFor([&] { return isPegPointer(currentCursor(x.display())); }, 20000),
+        QVERIFY2(e2e::waitUntil([&] { return isPegPointer(currentCursor(x.display())); }, 20000),
                  "the pointer does not show the peg during the drag");
 #endif
         x.mouseUp(1);
@@ -152,7 +140,7 @@ private slots:
         const QString after =
             QStringLiteral("--###--/--#.#--/###.###/#######/#######/--###--/--###--/");
         QString seen;
-        const bool done = waitFor(
+        const bool done = e2e::waitUntil(
             [&] {
                 seen = pictureOf(x.screenshot(), board);
                 return seen == after;
