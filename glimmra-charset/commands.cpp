@@ -254,10 +254,9 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty()) {
             const QString name = parser.unknownOptionNames().constFirst();
-            return usage(err, QStringLiteral("Unbekannte Option „%1%2“.")
-                                  .arg(name.size() == 1 ? QStringLiteral("-")
-                                                        : QStringLiteral("--"),
-                                       name));
+            return usage(
+                err, QStringLiteral("Unbekannte Option „%1%2“.")
+                         .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
         }
         return usage(err, parser.errorText());
     }
@@ -358,7 +357,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         } else if (format == QStringLiteral("png")) {
             allowed << &o.scale;
         } else {
-            return usage(err, QStringLiteral("Unbekanntes Format „%1“: c, bdf oder png.").arg(format));
+            return usage(err,
+                         QStringLiteral("Unbekanntes Format „%1“: c, bdf oder png.").arg(format));
         }
         if (const QString e = allowOnly(allowed, QStringLiteral("export --format ") + format);
             !e.isEmpty()) {
@@ -395,8 +395,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             if (parser.isSet(o.msb)) {
                 const QString v = parser.value(o.msb);
                 if (v != QStringLiteral("first") && v != QStringLiteral("last")) {
-                    return usage(err, QStringLiteral("--msb erwartet first oder last, nicht „%1“.")
-                                          .arg(v));
+                    return usage(
+                        err, QStringLiteral("--msb erwartet first oder last, nicht „%1“.").arg(v));
                 }
                 options.msbFirst = v == QStringLiteral("first");
             }
@@ -440,8 +440,9 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         }
         return 0;
     }
-    return usage(err, QStringLiteral("Unbekannter Befehl „%1“: check, show, import oder export.")
-                          .arg(command));
+    return usage(
+        err,
+        QStringLiteral("Unbekannter Befehl „%1“: check, show, import oder export.").arg(command));
 }
 
 } // namespace charsettool

@@ -53,8 +53,7 @@ QByteArray exportBdf(const glimmra::Charset& set, const QString& family) {
     out += "CHARS 256\n";
     for (int code = 0; code < glimmra::glyphCount; ++code) {
         const auto cp = static_cast<unsigned>(codePointOf(code));
-        out += "STARTCHAR uni" + QByteArray::number(cp, 16).toUpper().rightJustified(4, '0') +
-               "\n";
+        out += "STARTCHAR uni" + QByteArray::number(cp, 16).toUpper().rightJustified(4, '0') + "\n";
         out += "ENCODING " + QByteArray::number(cp) + "\n";
         // 6 pixels at 75 dpi and 8 points are 720 thousandths of the point size.
         out += "SWIDTH 720 0\nDWIDTH 6 0\n";

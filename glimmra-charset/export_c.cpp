@@ -96,10 +96,10 @@ QByteArray exportC(const glimmra::Charset& set, const CExportOptions& options) {
     }
     out += " * Ein gesetztes Bit ist eine leuchtende LED. */\n";
     out += "#ifndef " + guard + "\n#define " + guard + "\n\n#include <stdint.h>\n\n";
-    out += "#define " + name.toUpper() + "_GLYPH_BYTES " + QByteArray::number(bytesPerGlyph) +
-           "\n\n";
-    out += "static const uint8_t " + name + "[256][" + QByteArray::number(bytesPerGlyph) +
-           "] = {\n";
+    out +=
+        "#define " + name.toUpper() + "_GLYPH_BYTES " + QByteArray::number(bytesPerGlyph) + "\n\n";
+    out +=
+        "static const uint8_t " + name + "[256][" + QByteArray::number(bytesPerGlyph) + "] = {\n";
     for (int code = 0; code < glimmra::glyphCount; ++code) {
         const glimmra::Glyph& g = set.glyph(code);
         out += "    {";

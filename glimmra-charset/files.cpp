@@ -13,10 +13,9 @@ QString readCharsetFile(const QString& path, glimmra::Charset& out) {
     QFile file;
     const platform::OpenResult opened = platform::openRegularFile(file, path);
     if (!opened.ok) {
-        return opened.notFound
-                   ? QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(path)
-                   : QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                         .arg(path, opened.reason);
+        return opened.notFound ? QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(path)
+                               : QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                                     .arg(path, opened.reason);
     }
     // One byte past the limit is enough for the parser to refuse a larger file.
     const QByteArray text = file.read(glimmra::maxCharsetFileSize + 1);

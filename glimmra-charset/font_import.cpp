@@ -146,13 +146,12 @@ ImportResult importFontData(const QByteArray& data, const QString& name,
         FT_New_Memory_Face(library.get(), reinterpret_cast<const FT_Byte*>(data.constData()),
                            static_cast<FT_Long>(data.size()), 0, &rawFace);
     if (opened != 0) {
-        return failure(opened == FT_Err_Unknown_File_Format
-                           ? QStringLiteral("„%1“ ist keine Schrift in einem bekannten Format.")
-                                 .arg(name)
-                           : QStringLiteral("„%1“ lässt sich nicht als Schrift lesen "
-                                            "(beschädigt oder unvollständig, Fehler %2).")
-                                 .arg(name)
-                                 .arg(opened));
+        // The library tells an unknown format from a damaged one only now and then.
+        return failure(data.isEmpty()
+                           ? QStringLiteral("„%1“ ist leer und keine Schrift.").arg(name)
+                           : QStringLiteral("„%1“ ist keine lesbare Schrift (unbekanntes Format, "
+                                            "beschädigt oder unvollständig).")
+                                 .arg(name));
     }
     const FacePtr face(rawFace);
     if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "glimmra/charset.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+
+namespace tooltest {
+
+// A set in which every LED of every glyph is drawn at random (seeded, so a failure
+// repeats): a swapped bit order, row for column or an off-by-one code shows at once.
+inline glimmra::Charset randomSet(std::uint32_t seed = 12345) {
+    glimmra::Charset set;
+    std::uint32_t state = seed;
+    for (int code = 0; code < glimmra::glyphCount; ++code) {
+        glimmra::Glyph g{};
+        for (auto& column : g) {
+            state = state * 1664525u + 1013904223u;
+            column = static_cast<std::uint8_t>(state >> 24);
+        }
+        set.setGlyph(code, g);
+    }
+    return set;
+}
+
+inline bool lit(const glimmra::Glyph& g, int column, int row) {
+    return (g[static_cast<std::size_t>(column)] >> row) & 1;
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The code point the tool files each code under in a font: Windows-1252, but the
+// controls and the five undefined codes as themselves.
+inline char32_t expectedCodePoint(int code) {
+    static constexpr char32_t block80[32] = {
+        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    return code >= 0x80 && code < 0xA0 ? block80[code - 0x80] : static_cast<char32_t>(code);
+}
+
+} // namespace tooltest
