@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "cli_options.h"
 #include "codepoints.h"
 #include "export_bdf.h"
 #include "export_c.h"
@@ -28,98 +29,6 @@ namespace {
 constexpr int exitFailed = 1;
 constexpr int exitUsage = 2;
 const QString program = QStringLiteral("glimmra-charset");
-
-struct Options {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Zeigt diese Hilfe an.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Zeigt die Versionsnummer an.")};
-    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("import, export: die Datei, die geschrieben wird."),
-                              QStringLiteral("DATEI")};
-    QCommandLineOption size{QStringLiteral("size"),
-                            QStringLiteral("import: die Größe der Schrift in Pixeln (nötig bei "
-                                           "TrueType, wählt bei Bitmap-Schriften die Größe)."),
-                            QStringLiteral("PIXEL")};
-    QCommandLineOption baseline{QStringLiteral("baseline"),
-                                QStringLiteral("import: die Reihe 0 bis 7, die auf der Grundlinie "
-                                               "der Schrift sitzt (sonst 6)."),
-                                QStringLiteral("REIHE")};
-    QCommandLineOption crop{QStringLiteral("crop"),
-                            QStringLiteral("import: schneidet Zeichen zu, die nicht in 6 × 8 LEDs "
-                                           "passen, statt sie abzulehnen.")};
-    QCommandLineOption format{QStringLiteral("format"),
-                              QStringLiteral("export: c (C-Header), bdf (BDF-Schrift) oder png "
-                                             "(Bild der 256 Zeichen)."),
-                              QStringLiteral("FORMAT")};
-    QCommandLineOption order{QStringLiteral("order"),
-                             QStringLiteral("export c: rows (ein Byte je Reihe, 8 je Zeichen, "
-                                            "so ohne Angabe) oder columns (ein Byte je Spalte, "
-                                            "6 je Zeichen)."),
-                             QStringLiteral("FOLGE")};
-    QCommandLineOption msb{QStringLiteral("msb"),
-                           QStringLiteral("export c: first (das höchste Bit ist die erste LED, so "
-                                          "ohne Angabe) oder last (die letzte)."),
-                           QStringLiteral("LAGE")};
-    QCommandLineOption name{QStringLiteral("name"),
-                            QStringLiteral("export c, bdf: der Name des Arrays oder der Schrift "
-                                           "(sonst aus dem Dateinamen)."),
-                            QStringLiteral("NAME")};
-    QCommandLineOption scale{QStringLiteral("scale"),
-                             QStringLiteral("export png: Pixel je LED, 1 bis 32 (sonst 4)."),
-                             QStringLiteral("PIXEL")};
-
-    QList<QCommandLineOption> all() const {
-        return {help, version, output, size, baseline, crop, format, order, msb, name, scale};
-    }
-};
-
-QString helpText(const Options& options) {
-    QString text = QStringLiteral(
-        "Aufruf: glimmra-charset BEFEHL [OPTIONEN]\n"
-        "\n"
-        "Prüft, zeigt und wandelt Zeichensätze der LED-Anzeige (Dateien wie QXCharSet.txt).\n"
-        "\n"
-        "Befehle:\n"
-        "  check DATEI               prüft, ob DATEI ein gültiger Zeichensatz ist\n"
-        "  show DATEI [TEXT]         zeigt die Zeichen von TEXT (sonst alle 256) im Terminal\n"
-        "  import SCHRIFT -o DATEI   macht aus einer Schrift (BDF, PCF, PCF.gz, TrueType …)\n"
-        "                            einen Zeichensatz\n"
-        "  export DATEI --format c|bdf|png -o AUSGABE\n"
-        "                            schreibt den Zeichensatz als C-Header, BDF-Schrift\n"
-        "                            oder PNG-Bild\n"
-        "\n"
-        "Optionen:\n");
-    constexpr int indent = 24;
-    constexpr int width = 79;
-    const QString pad(indent, u' ');
-    for (const QCommandLineOption& option : options.all()) {
-        QStringList names;
-        for (const QString& n : option.names()) {
-            names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
-        }
-        QString left = QStringLiteral("  ") + names.join(QStringLiteral(", "));
-        if (!option.valueName().isEmpty()) {
-            left += u' ' + option.valueName();
-        }
-        // Descriptions wrapped to fit a terminal of 80 columns.
-        QString line = left.size() < indent ? left.leftJustified(indent) : left + u'\n' + pad;
-        qsizetype lineStart = line.lastIndexOf(u'\n') + 1;
-        bool first = true;
-        for (const QString& word : option.description().split(u' ')) {
-            if (!first && line.size() - lineStart + 1 + word.size() > width) {
-                line += u'\n' + pad;
-                lineStart = line.size() - indent;
-                first = true;
-            }
-            line += (first ? QString() : QStringLiteral(" ")) + word;
-            first = false;
-        }
-        text += line + u'\n';
-    }
-    text += QStringLiteral("\nRückgabewert: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf.\n");
-    return text;
-}
 
 // A message about a wrong call, with the hint where to read more.
 int usage(QTextStream& err, const QString& message) {
@@ -150,49 +59,86 @@ std::optional<int> numberOption(const QCommandLineParser& parser, const QCommand
     return value;
 }
 
-int check(const QString& path, QTextStream& out, QTextStream& err) {
+// One command line, parsed: what each command needs to read its options and answer.
+struct Call {
+    const QCommandLineParser& parser;
+    const Options& o;
+    const QStringList& args; // the positional arguments, the command first
+    QTextStream& out;
+    QTextStream& err;
+
+    QString command() const { return args.constFirst(); }
+
+    // Each option belongs to some commands; one given to another is a mistake, not a no-op.
+    QString onlyAllowed(const QList<const QCommandLineOption*>& allowed,
+                        const QString& context) const {
+        for (const QCommandLineOption& option : o.all()) {
+            if (!parser.isSet(option)) {
+                continue;
+            }
+            const bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const auto* a) {
+                return a->names() == option.names();
+            });
+            if (!ok) {
+                return QStringLiteral("Die Option --%1 gilt nicht für %2.")
+                    .arg(option.names().constLast(), context);
+            }
+        }
+        return {};
+    }
+};
+
+int check(const Call& c) {
+    if (const QString e = c.onlyAllowed({}, c.command()); !e.isEmpty()) {
+        return usage(c.err, e);
+    }
+    if (c.args.size() != 2) {
+        return usage(c.err, QStringLiteral("check erwartet genau eine Datei."));
+    }
+    const QString path = c.args[1];
     glimmra::Charset set;
     if (const QString error = readCharsetFile(path, set); !error.isEmpty()) {
-        return fail(err, error);
+        return fail(c.err, error);
     }
-    out << QStringLiteral("„%1“ ist ein gültiger Zeichensatz.").arg(path) << '\n';
+    c.out << QStringLiteral("„%1“ ist ein gültiger Zeichensatz.").arg(path) << '\n';
     return 0;
 }
 
-int show(const QString& path, const std::optional<QString>& text, QTextStream& out,
-         QTextStream& err) {
+int show(const Call& c) {
+    if (const QString e = c.onlyAllowed({}, c.command()); !e.isEmpty()) {
+        return usage(c.err, e);
+    }
+    if (c.args.size() != 2 && c.args.size() != 3) {
+        return usage(c.err, QStringLiteral("show erwartet eine Datei und höchstens einen Text."));
+    }
     glimmra::Charset set;
-    if (const QString error = readCharsetFile(path, set); !error.isEmpty()) {
-        return fail(err, error);
+    if (const QString error = readCharsetFile(c.args[1], set); !error.isEmpty()) {
+        return fail(c.err, error);
     }
     QByteArray codes;
-    if (!text) {
+    if (c.args.size() == 2) {
         for (int code = 0; code < glimmra::glyphCount; ++code) {
             codes += static_cast<char>(code);
         }
     } else {
-        for (const char32_t ch : text->toUcs4()) {
+        for (const char32_t ch : c.args[2].toUcs4()) {
             const std::optional<unsigned char> code = platform::unicodeToCp1252(ch);
             if (!code) {
-                err << program << ": "
-                    << QStringLiteral("„%1“ hat keinen Code in Windows-1252 und wird als „?“ "
-                                      "gezeigt.")
-                           .arg(QString::fromUcs4(&ch, 1))
-                    << '\n';
+                c.err << program << ": "
+                      << QStringLiteral("„%1“ hat keinen Code in Windows-1252 und wird als „?“ "
+                                        "gezeigt.")
+                             .arg(QString::fromUcs4(&ch, 1))
+                      << '\n';
             }
             codes += static_cast<char>(code.value_or('?'));
         }
     }
-    out << showGlyphs(set, codes);
+    c.out << showGlyphs(set, codes);
     return 0;
 }
 
-int import(const QString& font, const QString& output, const ImportOptions& options,
-           QTextStream& out, QTextStream& err) {
-    const ImportResult result = importFont(font, options);
-    if (!result.ok) {
-        return fail(err, result.error);
-    }
+void reportImport(const ImportResult& result, const QString& output, QTextStream& out,
+                  QTextStream& err) {
     for (const GlyphNote& note : result.refused) {
         err << program << ": "
             << QStringLiteral("Zeichen %1 passt nicht in 6 × 8 LEDs (ragt %2 hinaus) und behält "
@@ -205,10 +151,6 @@ int import(const QString& font, const QString& output, const ImportOptions& opti
             << QStringLiteral("Zeichen %1 ragt %2 hinaus und wurde abgeschnitten.")
                    .arg(describeCode(note.code), describeOverflow(note.overflow))
             << '\n';
-    }
-    if (const QString error = writeFileAtomically(output, result.set.serialize());
-        !error.isEmpty()) {
-        return fail(err, error);
     }
     out << QStringLiteral("„%1“: %2 von 256 Zeichen aus der Schrift übernommen")
                .arg(output)
@@ -228,6 +170,153 @@ int import(const QString& font, const QString& output, const ImportOptions& opti
                               "Zeichen (--crop schneidet sie zu).")
                    .arg(result.refused.size())
             << '\n';
+    }
+}
+
+int import(const Call& c) {
+    const Options& o = c.o;
+    if (const QString e = c.onlyAllowed({&o.output, &o.size, &o.baseline, &o.crop}, c.command());
+        !e.isEmpty()) {
+        return usage(c.err, e);
+    }
+    if (c.args.size() != 2) {
+        return usage(c.err, QStringLiteral("import erwartet genau eine Schrift."));
+    }
+    if (!c.parser.isSet(o.output)) {
+        return usage(c.err,
+                     QStringLiteral("import braucht mit -o die Datei, die geschrieben wird."));
+    }
+    ImportOptions options;
+    QString error;
+    if (c.parser.isSet(o.size)) {
+        const auto v = numberOption(c.parser, o.size, 1, 256, error);
+        if (!v) {
+            return usage(c.err, error);
+        }
+        options.pixelSize = *v;
+    }
+    if (c.parser.isSet(o.baseline)) {
+        const auto v = numberOption(c.parser, o.baseline, 0, cellRows - 1, error);
+        if (!v) {
+            return usage(c.err, error);
+        }
+        options.baselineRow = *v;
+    }
+    options.crop = c.parser.isSet(o.crop);
+
+    const QString output = c.parser.value(o.output);
+    const ImportResult result = importFont(c.args[1], options);
+    if (!result.ok) {
+        return fail(c.err, result.error);
+    }
+    if (const QString e = writeFileAtomically(output, result.set.serialize()); !e.isEmpty()) {
+        return fail(c.err, e);
+    }
+    reportImport(result, output, c.out, c.err);
+    return 0;
+}
+
+// One of the words an option allows, or a message naming them.
+std::optional<QString> choiceOption(const Call& c, const QCommandLineOption& option,
+                                    const QStringList& choices, QString& error) {
+    const QString v = c.parser.value(option);
+    if (!choices.contains(v)) {
+        error = QStringLiteral("--%1 erwartet %2, nicht „%3“.")
+                    .arg(option.names().constLast(), choices.join(QStringLiteral(" oder ")), v);
+        return std::nullopt;
+    }
+    return v;
+}
+
+int exportSet(const Call& c) {
+    const Options& o = c.o;
+    if (c.args.size() != 2) {
+        return usage(c.err, QStringLiteral("export erwartet genau eine Zeichensatz-Datei."));
+    }
+    if (!c.parser.isSet(o.format)) {
+        return usage(c.err, QStringLiteral("export braucht --format c, bdf oder png."));
+    }
+    const QString format = c.parser.value(o.format);
+    QList<const QCommandLineOption*> allowed{&o.output, &o.format};
+    if (format == QStringLiteral("c")) {
+        allowed << &o.order << &o.msb << &o.name;
+    } else if (format == QStringLiteral("bdf")) {
+        allowed << &o.name;
+    } else if (format == QStringLiteral("png")) {
+        allowed << &o.scale;
+    } else {
+        return usage(c.err,
+                     QStringLiteral("Unbekanntes Format „%1“: c, bdf oder png.").arg(format));
+    }
+    if (const QString e = c.onlyAllowed(allowed, QStringLiteral("export --format ") + format);
+        !e.isEmpty()) {
+        return usage(c.err, e);
+    }
+    if (!c.parser.isSet(o.output)) {
+        return usage(c.err,
+                     QStringLiteral("export braucht mit -o die Datei, die geschrieben wird."));
+    }
+    const QString input = c.args[1];
+    const QString name = c.parser.isSet(o.name) ? c.parser.value(o.name) : identifierFrom(input);
+
+    // Every option is checked before the set is read, so a wrong call is told as such.
+    CExportOptions cOptions;
+    int scale = defaultSheetScale;
+    QString error;
+    if (format == QStringLiteral("c")) {
+        if (!isCIdentifier(name)) {
+            return usage(c.err, QStringLiteral("„%1“ ist kein Name, den C erlaubt (Buchstaben, "
+                                               "Ziffern, _, nicht zuerst eine Ziffer).")
+                                    .arg(name));
+        }
+        cOptions.name = name;
+        cOptions.sourceName = QFileInfo(input).fileName();
+        if (c.parser.isSet(o.order)) {
+            const auto v = choiceOption(c, o.order, {"rows", "columns"}, error);
+            if (!v) {
+                return usage(c.err, error);
+            }
+            cOptions.order = *v == QStringLiteral("rows") ? CExportOptions::Order::Rows
+                                                          : CExportOptions::Order::Columns;
+        }
+        if (c.parser.isSet(o.msb)) {
+            const auto v = choiceOption(c, o.msb, {"first", "last"}, error);
+            if (!v) {
+                return usage(c.err, error);
+            }
+            cOptions.msbFirst = *v == QStringLiteral("first");
+        }
+    } else if (format == QStringLiteral("png")) {
+        if (c.parser.isSet(o.scale)) {
+            const auto v = numberOption(c.parser, o.scale, 1, maxSheetScale, error);
+            if (!v) {
+                return usage(c.err, error);
+            }
+            scale = *v;
+        }
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+            return fail(c.err, QStringLiteral("Für --format png fehlt die grafische Anwendung."));
+        }
+    }
+
+    glimmra::Charset set;
+    if (const QString e = readCharsetFile(input, set); !e.isEmpty()) {
+        return fail(c.err, e);
+    }
+    QByteArray bytes;
+    if (format == QStringLiteral("c")) {
+        bytes = exportC(set, cOptions);
+    } else if (format == QStringLiteral("bdf")) {
+        bytes = exportBdf(set, name);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!renderSheet(set, scale).save(&buffer, "PNG")) {
+            return fail(c.err, QStringLiteral("Das Bild lässt sich nicht als PNG kodieren."));
+        }
+    }
+    if (const QString e = writeFileAtomically(c.parser.value(o.output), bytes); !e.isEmpty()) {
+        return fail(c.err, e);
     }
     return 0;
 }
@@ -249,8 +338,6 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const Options o;
     QCommandLineParser parser;
     parser.addOptions(o.all());
-    parser.addPositionalArgument(QStringLiteral("befehl"), QStringLiteral("check, show, import "
-                                                                          "oder export"));
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty()) {
             const QString name = parser.unknownOptionNames().constFirst();
@@ -272,173 +359,19 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (args.isEmpty()) {
         return usage(err, QStringLiteral("Es fehlt ein Befehl: check, show, import oder export."));
     }
-    const QString command = args.constFirst();
-
-    // Each option belongs to some commands; one given to another is a mistake, not a no-op.
-    const auto allowOnly = [&](const QList<const QCommandLineOption*>& allowed,
-                               const QString& context) -> QString {
-        for (const QCommandLineOption& option : o.all()) {
-            if (!parser.isSet(option)) {
-                continue;
-            }
-            const bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const auto* a) {
-                return a->names() == option.names();
-            });
-            if (!ok) {
-                return QStringLiteral("Die Option --%1 gilt nicht für %2.")
-                    .arg(option.names().constLast(), context);
-            }
-        }
-        return {};
-    };
-
+    const Call call{parser, o, args, out, err};
+    const QString command = call.command();
     if (command == QStringLiteral("check")) {
-        if (const QString e = allowOnly({}, command); !e.isEmpty()) {
-            return usage(err, e);
-        }
-        if (args.size() != 2) {
-            return usage(err, QStringLiteral("check erwartet genau eine Datei."));
-        }
-        return check(args[1], out, err);
+        return check(call);
     }
     if (command == QStringLiteral("show")) {
-        if (const QString e = allowOnly({}, command); !e.isEmpty()) {
-            return usage(err, e);
-        }
-        if (args.size() != 2 && args.size() != 3) {
-            return usage(err, QStringLiteral("show erwartet eine Datei und höchstens einen Text."));
-        }
-        return show(args[1], args.size() == 3 ? std::optional(args[2]) : std::nullopt, out, err);
+        return show(call);
     }
     if (command == QStringLiteral("import")) {
-        if (const QString e = allowOnly({&o.output, &o.size, &o.baseline, &o.crop}, command);
-            !e.isEmpty()) {
-            return usage(err, e);
-        }
-        if (args.size() != 2) {
-            return usage(err, QStringLiteral("import erwartet genau eine Schrift."));
-        }
-        if (!parser.isSet(o.output)) {
-            return usage(err, QStringLiteral("import braucht mit -o die Datei, die geschrieben "
-                                             "wird."));
-        }
-        ImportOptions options;
-        QString error;
-        if (parser.isSet(o.size)) {
-            const auto v = numberOption(parser, o.size, 1, 256, error);
-            if (!v) {
-                return usage(err, error);
-            }
-            options.pixelSize = *v;
-        }
-        if (parser.isSet(o.baseline)) {
-            const auto v = numberOption(parser, o.baseline, 0, cellRows - 1, error);
-            if (!v) {
-                return usage(err, error);
-            }
-            options.baselineRow = *v;
-        }
-        options.crop = parser.isSet(o.crop);
-        return import(args[1], parser.value(o.output), options, out, err);
+        return import(call);
     }
     if (command == QStringLiteral("export")) {
-        if (args.size() != 2) {
-            return usage(err, QStringLiteral("export erwartet genau eine Zeichensatz-Datei."));
-        }
-        if (!parser.isSet(o.format)) {
-            return usage(err, QStringLiteral("export braucht --format c, bdf oder png."));
-        }
-        const QString format = parser.value(o.format);
-        QList<const QCommandLineOption*> allowed{&o.output, &o.format};
-        if (format == QStringLiteral("c")) {
-            allowed << &o.order << &o.msb << &o.name;
-        } else if (format == QStringLiteral("bdf")) {
-            allowed << &o.name;
-        } else if (format == QStringLiteral("png")) {
-            allowed << &o.scale;
-        } else {
-            return usage(err,
-                         QStringLiteral("Unbekanntes Format „%1“: c, bdf oder png.").arg(format));
-        }
-        if (const QString e = allowOnly(allowed, QStringLiteral("export --format ") + format);
-            !e.isEmpty()) {
-            return usage(err, e);
-        }
-        if (!parser.isSet(o.output)) {
-            return usage(err, QStringLiteral("export braucht mit -o die Datei, die geschrieben "
-                                             "wird."));
-        }
-        const QString input = args[1];
-        const QString output = parser.value(o.output);
-        const QString name = parser.isSet(o.name) ? parser.value(o.name) : identifierFrom(input);
-
-        QByteArray bytes;
-        if (format == QStringLiteral("c")) {
-            CExportOptions options;
-            options.sourceName = QFileInfo(input).fileName();
-            options.name = name;
-            if (!isCIdentifier(name)) {
-                return usage(err, QStringLiteral("„%1“ ist kein Name, den C erlaubt (Buchstaben, "
-                                                 "Ziffern, _, nicht zuerst eine Ziffer).")
-                                      .arg(name));
-            }
-            if (parser.isSet(o.order)) {
-                const QString v = parser.value(o.order);
-                if (v != QStringLiteral("rows") && v != QStringLiteral("columns")) {
-                    return usage(err, QStringLiteral("--order erwartet rows oder columns, nicht "
-                                                     "„%1“.")
-                                          .arg(v));
-                }
-                options.order = v == QStringLiteral("rows") ? CExportOptions::Order::Rows
-                                                            : CExportOptions::Order::Columns;
-            }
-            if (parser.isSet(o.msb)) {
-                const QString v = parser.value(o.msb);
-                if (v != QStringLiteral("first") && v != QStringLiteral("last")) {
-                    return usage(
-                        err, QStringLiteral("--msb erwartet first oder last, nicht „%1“.").arg(v));
-                }
-                options.msbFirst = v == QStringLiteral("first");
-            }
-            glimmra::Charset set;
-            if (const QString error = readCharsetFile(input, set); !error.isEmpty()) {
-                return fail(err, error);
-            }
-            bytes = exportC(set, options);
-        } else if (format == QStringLiteral("bdf")) {
-            glimmra::Charset set;
-            if (const QString error = readCharsetFile(input, set); !error.isEmpty()) {
-                return fail(err, error);
-            }
-            bytes = exportBdf(set, name);
-        } else {
-            int scale = defaultSheetScale;
-            if (parser.isSet(o.scale)) {
-                QString error;
-                const auto v = numberOption(parser, o.scale, 1, maxSheetScale, error);
-                if (!v) {
-                    return usage(err, error);
-                }
-                scale = *v;
-            }
-            if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-                return fail(err, QStringLiteral("Für --format png fehlt die grafische "
-                                                "Anwendung."));
-            }
-            glimmra::Charset set;
-            if (const QString error = readCharsetFile(input, set); !error.isEmpty()) {
-                return fail(err, error);
-            }
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            if (!renderSheet(set, scale).save(&buffer, "PNG")) {
-                return fail(err, QStringLiteral("Das Bild lässt sich nicht als PNG kodieren."));
-            }
-        }
-        if (const QString error = writeFileAtomically(output, bytes); !error.isEmpty()) {
-            return fail(err, error);
-        }
-        return 0;
+        return exportSet(call);
     }
     return usage(
         err,
