@@ -160,15 +160,21 @@ void reportImport(const ImportResult& result, const QString& output, QTextStream
     }
     out << ".\n";
     if (result.missing > 0) {
-        out << QStringLiteral("%1 Zeichen fehlen in der Schrift und behalten das eingebaute "
-                              "Zeichen.")
-                   .arg(result.missing)
+        out << (result.missing == 1
+                    ? QStringLiteral("1 Zeichen fehlt in der Schrift und behält das eingebaute "
+                                     "Zeichen.")
+                    : QStringLiteral("%1 Zeichen fehlen in der Schrift und behalten das "
+                                     "eingebaute Zeichen.")
+                          .arg(result.missing))
             << '\n';
     }
     if (!result.refused.empty()) {
-        out << QStringLiteral("%1 Zeichen passen nicht in 6 × 8 LEDs und behalten das eingebaute "
-                              "Zeichen (--crop schneidet sie zu).")
-                   .arg(result.refused.size())
+        out << (result.refused.size() == 1
+                    ? QStringLiteral("1 Zeichen passt nicht in 6 × 8 LEDs und behält das "
+                                     "eingebaute Zeichen (--crop schneidet es zu).")
+                    : QStringLiteral("%1 Zeichen passen nicht in 6 × 8 LEDs und behalten das "
+                                     "eingebaute Zeichen (--crop schneidet sie zu).")
+                          .arg(result.refused.size()))
             << '\n';
     }
 }
