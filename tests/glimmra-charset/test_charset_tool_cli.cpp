@@ -288,22 +288,27 @@ void CharsetToolCli::runsWithoutADisplay() {
 
 void CharsetToolCli::manualPageRenders() {
     const QString page = qEnvironmentVariable("GLIMMRA_CHARSET_MAN");
-    QProcess man;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    man.setProcessEnvironment(env);
-    man.start(QStringLiteral("man"), {"--warnings", "-l", page});
-    QVERIFY(man.waitForFinished(30000));
-    QCOMPARE(man.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(man.readAllStandardError()), QString());
-    const QString text = QString::fromUtf8(man.readAllStandardOutput());
+    QString text;
+    // The page renders without a warning in a UTF-8 locale and in the plain C one.
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        QProcess man;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        man.setProcessEnvironment(env);
+        man.start(QStringLiteral("man"), {"--warnings", "-l", page});
+        QVERIFY(man.waitForFinished(30000));
+        QCOMPARE(man.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(man.readAllStandardError()), QString());
+        text = QString::fromUtf8(man.readAllStandardOutput());
+    }
     for (const char* heading : {"BEZEICHNUNG", "ÜBERSICHT", "BESCHREIBUNG", "BEFEHLE", "OPTIONEN",
                                 "RÜCKGABEWERT", "BEISPIELE"}) {
         QVERIFY2(text.contains(QString::fromUtf8(heading)), heading);
     }
     QVERIFY(
         text.contains(QRegularExpression(QStringLiteral("glimmra-charset\\s+-\\s+Zeichensätze"))));
+    QVERIFY(text.contains(QStringLiteral("„█“")));
     // Every option the program offers is in the manual.
     const QString help = run({"--help"}).out;
     const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?(--[a-z]+)"),
