@@ -195,7 +195,7 @@ ImportResult importFontData(const QByteArray& data, const QString& name,
     }
     // Blanks fit any cell; a font of which only the blanks fit gives nothing of its own.
     if (drawn == 0) {
-        if (result.refused.empty()) {
+        if (result.refused.empty() && result.cropped.empty()) {
             return failure(QStringLiteral("Die Schrift „%1“ hat keines der 256 Zeichen mit "
                                           "leuchtenden Punkten.")
                                .arg(name));

@@ -149,6 +149,12 @@ void CharsetToolCli::commandLine_data() {
                                    << "wurde nicht gefunden.";
     QTest::newRow("check a folder") << QStringList{"check", "{dir}"} << 1 << ""
                                     << "Das ist ein Ordner, keine gewöhnliche Datei.";
+    QTest::newRow("output folder missing")
+        << QStringList{"import", misc + "5x7.pcf.gz", "-o", "{dir}/no/set.txt"} << 1 << ""
+        << "Die Datei „{dir}/no/set.txt“ kann nicht geschrieben werden: Den Ordner";
+    QTest::newRow("output is a folder")
+        << QStringList{"export", "{good}", "--format", "bdf", "-o", "{dir}"} << 1 << ""
+        << "Das ist ein Ordner, keine gewöhnliche Datei.";
     QTest::newRow("show text") << QStringList{"show", "{good}", "Aä€"} << 0
                                << "65 A    228 ä   128 €\n"
                                << "";
@@ -270,6 +276,10 @@ void CharsetToolCli::runsWithoutADisplay() {
         run({"export", "{dir}/5x7.txt", "--format", "bdf", "-o", "{dir}/5x7.bdf"}, env).exitCode,
         0);
     QVERIFY(tooltest::readFile(expand("{dir}/5x7.bdf")).startsWith("STARTFONT 2.1\n"));
+    // Exported and imported again, the set is the same file.
+    QCOMPARE(run({"import", "{dir}/5x7.bdf", "-o", "{dir}/again.txt"}, env).exitCode, 0);
+    QCOMPARE(tooltest::readFile(expand("{dir}/again.txt")),
+             tooltest::readFile(expand("{dir}/5x7.txt")));
 
     // The sheet draws offscreen, whatever platform was asked for, and says nothing.
     for (const int scale : {0, 2}) {
