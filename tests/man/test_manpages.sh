@@ -25,6 +25,9 @@ for p in "$@"; do
     header=$(od -A n -t x1 -N 8 "$page" | tr -d ' \n')
     [ "${header:6:10}" = 0000000000 ] || fail "$page carries a name or a time stamp: $header"
 
+    # On an ASCII terminal too, where every character needs a stand-in.
+    LC_ALL=C man --warnings -l "$page" >/dev/null 2>"$tmp/err" || fail "man cannot show $page"
+    [ ! -s "$tmp/err" ] || fail "man warns on $p in the C locale: $(cat "$tmp/err")"
     man --warnings -E UTF-8 -l "$page" >"$tmp/out" 2>"$tmp/err" || fail "man cannot show $page"
     [ ! -s "$tmp/err" ] || fail "man warns on $p: $(cat "$tmp/err")"
     groff -ww -z -man -k "$source" 2>"$tmp/err" || fail "groff fails on $p"
