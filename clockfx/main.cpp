@@ -1,11 +1,19 @@
 #include "clockfx/frmMain.h"
 #include "clockfx/icon.h"
 
+#include "about/command_line.h"
 #include "about/program.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = about::readCommandLine(
+            argc, argv,
+            {QStringLiteral("clockfx"),
+             QStringLiteral("Zeigt die Uhrzeit mit rollenden Ziffern, blinkenden Doppelpunkten "
+                            "und Laufband.")})) {
+        return *exitCode;
+    }
     QApplication app(argc, argv);
     const about::AboutInfo info = about::programInfo(
         QStringLiteral("clockfx"),

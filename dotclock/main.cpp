@@ -1,11 +1,18 @@
 #include "dotclock/frmMain.h"
 #include "dotclock/icon.h"
 
+#include "about/command_line.h"
 #include "about/program.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = about::readCommandLine(
+            argc, argv,
+            {QStringLiteral("dotclock"),
+             QStringLiteral("Zeigt Datum und Uhrzeit auf einer zweizeiligen LED-Anzeige.")})) {
+        return *exitCode;
+    }
     QApplication app(argc, argv);
     const about::AboutInfo info = about::programInfo(
         QStringLiteral("dotclock"),

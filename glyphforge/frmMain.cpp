@@ -18,7 +18,7 @@
 namespace glyphforge {
 
 const QString frmMain::appTitle = QStringLiteral("glyphforge");
-const QString frmMain::charsetFileName = QStringLiteral("QXCharSet.txt");
+const QString frmMain::defaultCharsetFileName = QStringLiteral("QXCharSet.txt");
 
 namespace {
 
@@ -40,11 +40,11 @@ QLabel* makeCentredLabel(QWidget* parent, const QString& caption, double left, d
 
 } // namespace
 
-frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
+frmMain::frmMain(platform::Dialogs& dialogs, const QString& charsetFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      dialogs_(dialogs) {
+      dialogs_(dialogs), charsetFileName_(charsetFile) {
     setWindowTitle(QStringLiteral("QX-Glimmra-ZeichenEditor"));
     createControls();
     createMenus();
@@ -198,8 +198,8 @@ void frmMain::test_Unloaded() {
 // --- Load and Unload ---------------------------------------------------------------------
 
 void frmMain::Form_Load() {
-    const glimmra::CharsetResult loaded = usrGlimmra1->LoadCharset(charsetFileName);
-    Test().usrGlimmra1->LoadCharset(charsetFileName);
+    const glimmra::CharsetResult loaded = usrGlimmra1->LoadCharset(charsetFileName_);
+    Test().usrGlimmra1->LoadCharset(charsetFileName_);
     // A missing file is the first run; a file that is there but cannot be used would be
     // overwritten by the next save, so the user hears of it.
     if (loaded.status != glimmra::CharsetStatus::Ok &&
@@ -217,7 +217,7 @@ void frmMain::Form_Unload(int& Cancel) {
         const platform::MessageResult answer = dialogs_.messageBox(
             appTitle, QStringLiteral("Änderungen sichern?"), platform::MessageButtons::YesNoCancel);
         if (answer == platform::MessageResult::Yes) {
-            const glimmra::CharsetResult saved = usrGlimmra1->SaveCharset(charsetFileName);
+            const glimmra::CharsetResult saved = usrGlimmra1->SaveCharset(charsetFileName_);
             if (!saved) {
                 // A save that failed is no save: the window stays with its changes.
                 showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht gesichert."),
@@ -356,7 +356,7 @@ void frmMain::mCharsetTest_Click() {
 }
 
 void frmMain::mCharsetLoad_Click() {
-    const glimmra::CharsetResult loaded = usrGlimmra1->LoadCharset(charsetFileName);
+    const glimmra::CharsetResult loaded = usrGlimmra1->LoadCharset(charsetFileName_);
     if (!loaded) {
         // The widget keeps its glyphs; so do the grid and the flag.
         showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht geladen."), loaded.error);
@@ -367,7 +367,7 @@ void frmMain::mCharsetLoad_Click() {
 }
 
 void frmMain::mCharsetSave_Click() {
-    const glimmra::CharsetResult saved = usrGlimmra1->SaveCharset(charsetFileName);
+    const glimmra::CharsetResult saved = usrGlimmra1->SaveCharset(charsetFileName_);
     if (!saved) {
         showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht gesichert."), saved.error);
         return;

@@ -27,10 +27,14 @@ class frmMain : public QMainWindow {
 public:
     // The program's title, the caption of its message boxes.
     static const QString appTitle;
-    // The only file the editor reads and writes, in the current directory.
-    static const QString charsetFileName;
+    // The file the editor reads and writes unless it is given another: in the current
+    // directory.
+    static const QString defaultCharsetFileName;
 
-    explicit frmMain(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    // `charsetFile` is the one file of every load, save and closing question.
+    explicit frmMain(platform::Dialogs& dialogs,
+                     const QString& charsetFile = defaultCharsetFileName,
+                     QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The test window, loaded hidden if it is not loaded.
@@ -38,6 +42,7 @@ public:
     // The test window if it is loaded, else nullptr.
     frmTest* loadedTest() const { return test_.get(); }
 
+    const QString& charsetFileName() const { return charsetFileName_; }
     bool CharsetChanged() const { return CharsetChanged_; }
     bool PaintState() const { return PaintState_; }
     std::int16_t PressColumn() const { return PressColumn_; }
@@ -109,6 +114,7 @@ private:
     void showCharsetError(const QString& what, const QString& error);
 
     platform::Dialogs& dialogs_;
+    const QString charsetFileName_;
     std::unique_ptr<frmTest> test_;
 
     bool PaintState_ = false;

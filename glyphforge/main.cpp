@@ -1,3 +1,4 @@
+#include "about/command_line.h"
 #include "about/program.h"
 #include "glyphforge/frmMain.h"
 #include "glyphforge/icon.h"
@@ -6,6 +7,18 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
+    QString file;
+    if (const std::optional<int> exitCode = about::readCommandLine(
+            argc, argv,
+            {QStringLiteral("glyphforge"),
+             QStringLiteral(
+                 "Zeichnet die Zeichen der LED-Anzeige auf einem Raster von 6 mal 8 LEDs."),
+             QStringLiteral("DATEI"),
+             QStringLiteral("Die Zeichensatz-Datei, die geladen und gesichert wird;\nohne DATEI "
+                            "ist es QXCharSet.txt im aktuellen Ordner.")},
+            &file)) {
+        return *exitCode;
+    }
     QApplication app(argc, argv);
     const about::AboutInfo info = about::programInfo(
         QStringLiteral("glyphforge"),
@@ -14,7 +27,8 @@ int main(int argc, char** argv) {
         &glyphforge::drawIcon);
     about::initApplication(app, info);
     about::ProgramServices services(info);
-    glyphforge::frmMain window(services.dialogs());
+    glyphforge::frmMain window(services.dialogs(),
+                               file.isEmpty() ? glyphforge::frmMain::defaultCharsetFileName : file);
     window.show();
     return app.exec();
 }

@@ -1,11 +1,18 @@
 #include "frmMain.h"
 #include "icon.h"
 
+#include "about/command_line.h"
 #include "about/program.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = about::readCommandLine(
+            argc, argv,
+            {QString::fromLatin1(pegjump::programTitle),
+             QStringLiteral("Ein Steckspiel für eine Person auf einem Kreuz aus 33 LEDs.")})) {
+        return *exitCode;
+    }
     QApplication app(argc, argv);
     const about::AboutInfo info = about::programInfo(
         QString::fromLatin1(pegjump::programTitle),

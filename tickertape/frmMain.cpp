@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <utility>
 
 namespace tickertape {
 
@@ -28,8 +29,8 @@ QString title() {
 
 } // namespace
 
-frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs) {
+frmMain::frmMain(platform::Dialogs& dialogs, const QString& fileName, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), startFileName_(fileName) {
     setWindowTitle(QStringLiteral("QX-Glimmra-Laufschrift"));
 
     auto* client = new QWidget(this);
@@ -109,6 +110,17 @@ void frmMain::buildMenus() {
     mHelpAbout = add(mHelp, "Über", &frmMain::mHelpAbout_Click);
 }
 
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!startFileName_.isEmpty()) {
+        // Once the event loop runs: the window is up, and a message about the file stands
+        // over it.
+        QTimer::singleShot(0, this, [this, fileName = std::exchange(startFileName_, QString())] {
+            LoadTextFile(fileName);
+        });
+    }
+}
+
 // --- ticker ---------------------------------------------------------------------------
 
 void frmMain::Timer1_Timer() {
@@ -147,9 +159,13 @@ void frmMain::mTickerOpenFile_Click() {
     if (!fileName || fileName->isEmpty()) {
         return;
     }
+    LoadTextFile(*fileName);
+}
+
+void frmMain::LoadTextFile(const QString& fileName) {
     // Off while reading, so that no tick sees a half-built list.
     Timer1->stop();
-    textFileName_ = *fileName;
+    textFileName_ = fileName;
     QStringList lines;
     const QString failure = ReadTextFile(textFileName_, lines);
     if (failure.isEmpty()) {

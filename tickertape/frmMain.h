@@ -22,7 +22,10 @@ inline constexpr const char* programTitle = "tickertape";
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    // A non-empty `fileName` is loaded as "Datei öffnen..." loads it, once the window
+    // is first shown.
+    explicit frmMain(platform::Dialogs& dialogs, const QString& fileName = {},
+                     QWidget* parent = nullptr);
     ~frmMain() override;
 
     const TickerEngine& engine() const { return *engine_; }
@@ -59,6 +62,8 @@ public:
     void mTickerStop_Click();
     void mTickerSetText_Click();
     void mTickerOpenFile_Click();
+    // The file command after its dialog: reads the file's lines into the ticker.
+    void LoadTextFile(const QString& fileName);
     void mTickerExit_Click();
     void mColorFrameBack_Click();
     void mColorLedHighBack_Click();
@@ -73,6 +78,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<TickerDisplay> display_;
     std::unique_ptr<TickerEngine> engine_;
     QString textFileName_;
+    QString startFileName_;
 };
 
 } // namespace tickertape

@@ -1,3 +1,4 @@
+#include "about/command_line.h"
 #include "about/program.h"
 #include "tickertape/frmMain.h"
 #include "tickertape/icon.h"
@@ -5,6 +6,18 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    QString file;
+    if (const std::optional<int> exitCode = about::readCommandLine(
+            argc, argv,
+            {QString::fromLatin1(tickertape::programTitle),
+             QStringLiteral("Lässt einen Text oder die Zeilen einer Textdatei über eine "
+                            "LED-Anzeige laufen."),
+             QStringLiteral("DATEI"),
+             QStringLiteral("Eine Textdatei, deren Zeilen gleich zu Beginn "
+                            "laufen,\nwie mit „Datei öffnen...“ gewählt.")},
+            &file)) {
+        return *exitCode;
+    }
     QApplication app(argc, argv);
 
     const about::AboutInfo info = about::programInfo(
@@ -15,7 +28,7 @@ int main(int argc, char** argv) {
     about::initApplication(app, info);
     about::ProgramServices services(info);
 
-    tickertape::frmMain window(services.dialogs());
+    tickertape::frmMain window(services.dialogs(), file);
     window.show();
     return app.exec();
 }

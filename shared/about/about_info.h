@@ -19,4 +19,7 @@ struct AboutInfo {
 // The contact line set at build time.
 QString buildComments();
 
+// Major, minor and revision as "1.0.0".
+QString versionText(const AboutInfo& info);
+
 } // namespace about

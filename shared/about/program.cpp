@@ -25,7 +25,7 @@ AboutInfo programInfo(const QString& title, const QString& description, QImage (
 
 void initApplication(QApplication& app, const AboutInfo& info) {
     QApplication::setApplicationName(info.title);
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setApplicationVersion(versionText(info));
     QApplication::setWindowIcon(info.icon);
     // The windows are laid out in twips for a small dialog font; keep it the same
     // on every desktop so that no caption is cut.
