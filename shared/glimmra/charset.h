@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glimmra_export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,7 +26,7 @@ struct CharsetResult {
     explicit operator bool() const { return status == CharsetStatus::Ok; }
 };
 
-class Charset {
+class GLIMMRA_EXPORT Charset {
 public:
     // The set compiled into the program.
     static const Charset& builtin();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "charset.h"
-#include "platform/colors.h"
+#include "color.h"
+#include "glimmra_export.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -14,7 +15,7 @@
 // The LED dot-matrix widget: a grid of LEDs, each lit or unlit, visible or hidden,
 // optionally with own colours, with text in 6 x 8 cells. No call ever fails: off the
 // grid every getter answers unlit, hidden and colour 0, and every setter does nothing.
-class usrGlimmra : public QWidget {
+class GLIMMRA_EXPORT usrGlimmra : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
     Q_PROPERTY(int Rows READ Rows WRITE SetRows)
@@ -34,7 +35,7 @@ class usrGlimmra : public QWidget {
     Q_PROPERTY(bool Inverted READ Inverted WRITE SetInverted)
 
 public:
-    using Color = platform::Color;
+    using Color = glimmra::Color;
 
     static constexpr int maxDimension = 1024;
     static constexpr int maxPixelSize = 4096;
