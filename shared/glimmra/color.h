@@ -8,6 +8,8 @@
 /// @file color.h
 /// The colour values of the widget and their conversions to and from QColor.
 
+/// The LED widget's library: the character set, the colour values and their
+/// conversions. The widget itself is the class usrGlimmra.
 namespace glimmra {
 
 /// A colour as a 32-bit value laid out 0x00BBGGRR: red in the low byte, blue in the
