@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     display.setWindowTitle(QStringLiteral("Hello LED"));
     display.SetColumns(60);
     display.SetRows(8);
-    display.SetLedHighBackColor(glimmra::rgb(255, 176, 0));  // amber
+    display.SetLedHighBackColor(glimmra::rgb(255, 176, 0)); // amber
     display.SetLedHighBorderColor(glimmra::rgb(255, 224, 160));
     display.SetLedLoBackColor(glimmra::rgb(48, 32, 0));
     display.resize(600, 80);

@@ -14,7 +14,9 @@
 
 namespace {
 
-QString pluginFile() { return qEnvironmentVariable("GLIMMRA_DESIGNER_PLUGIN"); }
+QString pluginFile() {
+    return qEnvironmentVariable("GLIMMRA_DESIGNER_PLUGIN");
+}
 
 } // namespace
 

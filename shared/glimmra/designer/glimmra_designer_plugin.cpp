@@ -8,9 +8,13 @@
 
 GlimmraDesignerPlugin::GlimmraDesignerPlugin(QObject* parent) : QObject(parent) {}
 
-QString GlimmraDesignerPlugin::name() const { return QStringLiteral("usrGlimmra"); }
+QString GlimmraDesignerPlugin::name() const {
+    return QStringLiteral("usrGlimmra");
+}
 
-QString GlimmraDesignerPlugin::group() const { return QStringLiteral("Glimmra"); }
+QString GlimmraDesignerPlugin::group() const {
+    return QStringLiteral("Glimmra");
+}
 
 QString GlimmraDesignerPlugin::toolTip() const {
     return QStringLiteral("LED-Punktmatrix-Anzeige mit Text in Zellen von 6 × 8 LEDs");
@@ -50,13 +54,21 @@ QIcon GlimmraDesignerPlugin::icon() const {
     return icon;
 }
 
-bool GlimmraDesignerPlugin::isContainer() const { return false; }
+bool GlimmraDesignerPlugin::isContainer() const {
+    return false;
+}
 
-QWidget* GlimmraDesignerPlugin::createWidget(QWidget* parent) { return new usrGlimmra(parent); }
+QWidget* GlimmraDesignerPlugin::createWidget(QWidget* parent) {
+    return new usrGlimmra(parent);
+}
 
-bool GlimmraDesignerPlugin::isInitialized() const { return initialized_; }
+bool GlimmraDesignerPlugin::isInitialized() const {
+    return initialized_;
+}
 
-void GlimmraDesignerPlugin::initialize(QDesignerFormEditorInterface*) { initialized_ = true; }
+void GlimmraDesignerPlugin::initialize(QDesignerFormEditorInterface*) {
+    initialized_ = true;
+}
 
 // A new widget in a form: the default grid of 6 x 8 LEDs at 12 pixels each.
 QString GlimmraDesignerPlugin::domXml() const {
