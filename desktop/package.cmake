@@ -81,7 +81,8 @@ set(CPACK_DEBIAN_SUITE_DESCRIPTION "Sechs kleine Programme rund um eine LED-Punk
 Ein Zeichensatz-Editor, eine Laufschrift, ein LED-Malprogramm, ein Steckspiel
 und zwei Uhren, alle mit derselben LED-Anzeige.")
 set(CPACK_DEBIAN_SUITE_PACKAGE_SECTION "x11")
-set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS "libglimmra1 (>= ${GLIMMRA_LIBRARY_VERSION})")
+# As the library's shlibs file asks of any program linked with it.
+set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS "libglimmra1 (>= ${GLIMMRA_DEB_VERSION})")
 
 # CPack calls ldconfig from maintainer scripts of a package with a shared library;
 # Debian runs it through the ldconfig trigger the library package activates.

@@ -101,7 +101,8 @@ dpkg-deb -f "$(deb $designer)" Depends | grep -q "libglimmra1 (= $version)" ||
 
 suite=glimmra-suite
 depends=$(dpkg-deb -f "$(deb $suite)" Depends)
-for dep in libglimmra1 libc6 libqt6widgets6 libqt6gui6 libqt6core6; do
+echo "$depends" | grep -q "libglimmra1 (>= $version)" || fail "$suite does not depend on $lib: $depends"
+for dep in libc6 libqt6widgets6 libqt6gui6 libqt6core6; do
     echo "$depends" | grep -q "$dep" || fail "Depends of $suite lacks $dep: $depends"
 done
 for p in "${programs[@]}"; do
