@@ -503,7 +503,7 @@ const QImage& usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
         clearSprites();
     }
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(platform::toQColor(backColor_));
+    image.fill(glimmra::toQColor(backColor_));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal pen =
@@ -517,12 +517,12 @@ const QImage& usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
         body = QRectF(body.center().x() - bw / 2, body.center().y() - bh / 2, bw, bh);
     }
     if (body.width() < 2.5 || body.height() < 2.5) {
-        painter.fillRect(body, platform::toQColor(fill));
+        painter.fillRect(body, glimmra::toQColor(fill));
     } else {
         const QRectF inner = body.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
         painter.setPen(
-            QPen(platform::toQColor(rim), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter.setBrush(platform::toQColor(fill));
+            QPen(glimmra::toQColor(rim), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(glimmra::toQColor(fill));
         if (shape_ == 0 || shape_ == 1) {
             painter.drawRect(inner);
         } else {
@@ -548,7 +548,7 @@ void usrGlimmra::drawLed(const QRect& area, int x, int y) {
     uchar* first = bits + cell.top() * bytesPerLine + static_cast<qsizetype>(cell.left()) * 4;
     const Led& led = at(x, y);
     if (!led.visible) {
-        const QRgb background = platform::toQColor(backColor_).rgb();
+        const QRgb background = glimmra::toQColor(backColor_).rgb();
         for (int r = 0; r < cell.height(); ++r) {
             auto* line = reinterpret_cast<QRgb*>(first + r * bytesPerLine);
             std::fill(line, line + cell.width(), background);
@@ -597,7 +597,7 @@ void usrGlimmra::ensureCache() {
         spriteDpr_ = dpr;
         clearSprites();
     }
-    cache_.fill(platform::toQColor(backColor_));
+    cache_.fill(glimmra::toQColor(backColor_));
     const int f = static_cast<int>(std::lround(frameWidth() * dpr));
     if (f > 0) {
         QPainter painter(&cache_);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "charset.h"
-#include "platform/colors.h"
+#include "color.h"
+#include "glimmra_export.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -11,10 +12,23 @@
 #include <unordered_map>
 #include <vector>
 
-// The LED dot-matrix widget: a grid of LEDs, each lit or unlit, visible or hidden,
-// optionally with own colours, with text in 6 x 8 cells. No call ever fails: off the
-// grid every getter answers unlit, hidden and colour 0, and every setter does nothing.
-class usrGlimmra : public QWidget {
+/// @file usrGlimmra.h
+/// The LED dot-matrix widget usrGlimmra.
+
+/// An LED dot-matrix display: a grid of Columns() by Rows() LEDs, each lit or unlit,
+/// visible or hidden, optionally with its own colours, and text in cells of 6 by 8
+/// LEDs in the widget's character set.
+///
+/// Column X counts from 0 at the left, row Y from 0 at the top. No call ever fails:
+/// off the grid every getter answers unlit, hidden and colour 0, and every setter
+/// does nothing. Each LED is drawn when it changes; a change repaints only its own
+/// rectangle. Colours are glimmra::Color values (0x00BBGGRR).
+///
+/// Every property has a getter named after it and a setter named Set + name, and is a
+/// Q_PROPERTY under its own name, so that Qt Designer, QUiLoader and ApplyDesign() set
+/// it. A new widget has 6 by 8 unlit LEDs, the built-in character set
+/// (glimmra::Charset::builtin()) and the defaults each property names.
+class GLIMMRA_EXPORT usrGlimmra : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
     Q_PROPERTY(int Rows READ Rows WRITE SetRows)
@@ -34,124 +48,207 @@ class usrGlimmra : public QWidget {
     Q_PROPERTY(bool Inverted READ Inverted WRITE SetInverted)
 
 public:
-    using Color = platform::Color;
+    /// A colour value, 0x00BBGGRR, or a system colour (see glimmra::Color).
+    using Color = glimmra::Color;
 
+    /// The most columns or rows a widget has; larger values are cut to it.
     static constexpr int maxDimension = 1024;
+    /// The widest and highest the widget grows in pixels, whatever a layout asks for.
     static constexpr int maxPixelSize = 4096;
 
+    /// A widget of 6 by 8 unlit LEDs with the built-in character set and the
+    /// default look.
     explicit usrGlimmra(QWidget* parent = nullptr);
 
-    // Applies design values by their keys ("columns", "ledhighbackcolor", ...),
-    // matched case-insensitively onto the properties above. Unknown keys are ignored.
+    /// Sets properties by their design keys ("columns", "ledhighbackcolor", ...),
+    /// matched case-insensitively onto the property names. Unknown keys are ignored.
     void ApplyDesign(const QVariantMap& design);
 
+    /// The number of LED columns. Default 6.
     int Columns() const { return columns_; }
+    /// Sets the number of columns, 1 to maxDimension; the LEDs that stay keep their
+    /// state and colours, new ones are unlit.
     void SetColumns(int columns);
+    /// The number of LED rows. Default 8.
     int Rows() const { return rows_; }
+    /// Sets the number of rows, 1 to maxDimension, at any time; as SetColumns().
     void SetRows(int rows);
 
+    /// The colour around and between the LEDs. Default 0x000000 (black).
     Color BackColor() const { return backColor_; }
+    /// Sets the background colour; shown at once.
     void SetBackColor(Color c);
+    /// The inside of a lit LED. Default 0x0000FF (red).
     Color LedHighBackColor() const { return highBack_; }
+    /// Sets the inside colour of lit LEDs; shown at once.
     void SetLedHighBackColor(Color c);
+    /// The rim of a lit LED. Default 0xC0C0FF (pale red).
     Color LedHighBorderColor() const { return highBorder_; }
+    /// Sets the rim colour of lit LEDs; shown at once.
     void SetLedHighBorderColor(Color c);
+    /// The inside of an unlit LED without its own colour. Default 0x000040 (dark red).
     Color LedLoBackColor() const { return loBack_; }
+    /// Sets the inside colour of unlit LEDs; shown at once.
     void SetLedLoBackColor(Color c);
+    /// The rim of an unlit LED without its own colour. Default 0x000000 (black).
     Color LedLoBorderColor() const { return loBorder_; }
+    /// Sets the rim colour of unlit LEDs; shown at once.
     void SetLedLoBorderColor(Color c);
 
-    // 0 rectangle filling its cell, 1 square, 2 oval, 3 circle.
+    /// The LED shape: 0 a rectangle filling its cell, 1 a square, 2 an oval, 3 a
+    /// circle. Default 2.
     int Shape() const { return shape_; }
+    /// Sets the shape; values outside 0 to 3 are cut to that range.
     void SetShape(int shape);
-    // 1 a sunken 3D frame, 0 flat.
+    /// 1 a sunken 3D frame around the grid, 0 flat. Default 0.
     int Appearance() const { return appearance_; }
+    /// Sets the appearance; any value but 0 counts as 1.
     void SetAppearance(int appearance);
-    // 1 a frame line, 0 none.
+    /// 1 a single frame line around the grid, 0 none. Default 1.
     int BorderStyle() const { return borderStyle_; }
+    /// Sets the border style; any value but 0 counts as 1.
     void SetBorderStyle(int style);
-    // Rim width in pixels.
+    /// The width of each LED's rim in pixels. Default 1.
     int DrawWidth() const { return drawWidth_; }
+    /// Sets the rim width, cut to 1 to 100 pixels.
     void SetDrawWidth(int width);
-    // 0 default, 2 cross, 99 the MouseIcon picture.
+    /// The mouse pointer over the widget: 0 the default one, 2 a cross, 99 the
+    /// MouseIcon() picture. Default 0.
     int MousePointer() const { return mousePointer_; }
+    /// Sets the mouse pointer; any other value gives the default one.
     void SetMousePointer(int pointer);
+    /// The picture of the mouse pointer 99. Default none (a null pixmap).
     QPixmap MouseIcon() const { return mouseIcon_; }
+    /// Sets the picture of the mouse pointer 99; a null pixmap gives the default one.
     void SetMouseIcon(const QPixmap& icon);
 
+    /// Whether later text is drawn twice as wide, in cells of 12 columns. Default false.
     bool DoubleWidth() const { return doubleWidth_; }
+    /// Sets double width for the text printed from now on.
     void SetDoubleWidth(bool on) { doubleWidth_ = on; }
+    /// Whether later text is drawn twice as high, in cells of 16 rows. Default false.
     bool DoubleHeight() const { return doubleHeight_; }
+    /// Sets double height for the text printed from now on.
     void SetDoubleHeight(bool on) { doubleHeight_ = on; }
+    /// Whether later text is drawn inverted, its glyph LEDs unlit and the rest of
+    /// each cell lit. Default false.
     bool Inverted() const { return inverted_; }
+    /// Sets inversion for the text printed from now on.
     void SetInverted(bool on) { inverted_ = on; }
 
-    // Place and size in twips inside the parent.
+    /// The left edge inside the parent, in twips (1/1440 inch; 15 twips a pixel).
     double Left() const;
+    /// Moves the left edge to a place in twips.
     void SetLeft(double twips);
+    /// The top edge inside the parent, in twips.
     double Top() const;
+    /// Moves the top edge to a place in twips.
     void SetTop(double twips);
+    /// The width in twips; the LEDs fill it.
     double Width() const;
+    /// Sets the width in twips; negative values give 0.
     void SetWidth(double twips);
+    /// The height in twips; the LEDs fill it.
     double Height() const;
+    /// Sets the height in twips; negative values give 0.
     void SetHeight(double twips);
 
-    // Text in 6 x 8 cells (12 wide, 16 high when doubled) from the cell whose top-left
-    // LED is (x, y). A cell that would start right of the last column goes on at
-    // column 0 one text line lower; cells off the grid are clipped.
+    /// Prints text in cells of 6 by 8 LEDs (12 wide, 16 high when doubled), the first
+    /// cell's top-left LED at (x, y), which may be off the grid. Every LED of each
+    /// cell on the grid is set lit or unlit. A cell that would start right of the last
+    /// column goes on at column 0 one text line lower; cells off the grid are clipped.
+    /// Characters are Windows-1252 codes; one that the code page lacks prints as '?'.
     void PrintText(int x, int y, const QString& text);
+    /// Prints one glyph, all LEDs of its cell, its top-left LED at (x, y).
     void PrintChar(int x, int y, int code);
+    /// Replaces glyph @p code (0 to 255) with six column bytes, b0 the leftmost; bit
+    /// n of a byte is row n, bit 0 the top row.
     void DefineChar(int code, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
                     std::uint8_t b4, std::uint8_t b5);
+    /// The glyph of a code (its low byte counts).
     glimmra::Glyph GetChar(int code) const { return charset_.glyph(code); }
+    /// The whole character set in use.
     const glimmra::Charset& GetCharset() const { return charset_; }
+    /// Loads all 256 glyphs from a character-set file; on any failure the set in use
+    /// stays as it was and the result says why. See glimmra::Charset::load().
     glimmra::CharsetResult LoadCharset(const QString& fileName);
+    /// Saves all 256 glyphs to a character-set file, replacing it atomically.
     glimmra::CharsetResult SaveCharset(const QString& fileName) const;
 
+    /// Lights (true) or unlights (false) one LED.
     void SetLed(int x, int y, bool state);
+    /// Whether an LED is lit; false off the grid.
     bool GetLed(int x, int y) const;
+    /// Inverts an LED and returns its new state; false off the grid.
     bool ToggleLed(int x, int y);
+    /// Lights or unlights every LED.
     void SetAllLeds(bool state);
 
+    /// Gives an LED its own inside colour, shown while it is unlit.
     void SetLedBackColor(int x, int y, Color c);
+    /// Gives an LED its own rim colour, shown while it is unlit.
     void SetLedBorderColor(int x, int y, Color c);
-    // The colour last given by SetLedBackColor; an LED without one answers the unlit colour.
+    /// The inside colour last given by SetLedBackColor(); an LED without one answers
+    /// LedLoBackColor(), and 0 off the grid.
     Color GetLedBackColor(int x, int y) const;
+    /// The rim colour last given by SetLedBorderColor(); an LED without one answers
+    /// LedLoBorderColor(), and 0 off the grid.
     Color GetLedBorderColor(int x, int y) const;
 
+    /// Shows or hides an LED; a hidden LED is not drawn but keeps its state. LEDs
+    /// start visible.
     void SetLedVisible(int x, int y, bool visible);
+    /// Whether an LED is visible; false off the grid.
     bool GetLedVisible(int x, int y) const;
 
-    // Every LED unlit, own colours dropped.
+    /// Unlights every LED and drops all own colours.
     void Clear();
 
-    // Rotate wraps around: what leaves one edge comes in at the other.
+    /// Moves the pattern, own colours included, one row up; the top row comes in at
+    /// the bottom.
     void RotateUp();
+    /// Moves the pattern one row down; the bottom row comes in at the top.
     void RotateDown();
+    /// Moves the pattern one column left; the left column comes in at the right.
     void RotateLeft();
+    /// Moves the pattern one column right; the right column comes in at the left.
     void RotateRight();
-    // Move shifts and leaves the freed edge unlit with no own colours.
+    /// Moves the pattern, own colours included, one row up; the freed bottom row is
+    /// unlit with no own colours.
     void MoveUp();
+    /// Moves the pattern one row down; the freed top row is unlit.
     void MoveDown();
+    /// Moves the pattern one column left; the freed right column is unlit.
     void MoveLeft();
+    /// Moves the pattern one column right; the freed left column is unlit.
     void MoveRight();
 
-    // The rectangle of an LED in widget coordinates, as it is drawn.
+    /// The rectangle of an LED in widget coordinates, as it is drawn.
     QRect LedRect(int x, int y) const;
 
 signals:
-    // Button: the button that changed (press, release) or the held mask (move);
-    // X, Y: the LED column and row under the pointer, whole numbers, off the grid during a drag.
+    /// A mouse button went down over the widget. @p Button is the button that changed
+    /// (1 left, 2 right, 4 middle), @p Shift the modifiers (1 Shift, 2 Ctrl, 4 Alt),
+    /// @p X and @p Y the LED column and row under the pointer, as whole numbers.
     void MouseDown(int Button, int Shift, float X, float Y);
+    /// The mouse moved over the widget or, with a button held, anywhere. @p Button is
+    /// the mask of held buttons; X and Y may lie off the grid during a drag.
     void MouseMove(int Button, int Shift, float X, float Y);
+    /// A mouse button went up. As MouseDown(); X and Y may lie off the grid.
     void MouseUp(int Button, int Shift, float X, float Y);
 
 protected:
+    /// Copies the changed part of the drawn LEDs to the screen.
     void paintEvent(QPaintEvent* event) override;
+    /// Spreads the LEDs evenly over the new size.
     void resizeEvent(QResizeEvent* event) override;
+    /// Draws again when the palette or the style changes, as system colours follow them.
     void changeEvent(QEvent* event) override;
+    /// Raises MouseDown() for the LED under the pointer.
     void mousePressEvent(QMouseEvent* event) override;
+    /// Raises MouseMove() for the LED under the pointer.
     void mouseMoveEvent(QMouseEvent* event) override;
+    /// Raises MouseUp() for the LED under the pointer.
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <QColor>
-#include <cstdint>
+#include "glimmra/color.h"
 
 namespace platform {
 
-// Colours are 0x00BBGGRR values; a value with the top bit set names a system colour.
-using Color = std::uint32_t;
-
-inline constexpr Color systemColorFlag = 0x80000000u;
-inline constexpr Color buttonFaceColor = 0x8000000Fu;
-
-QColor toQColor(Color value);
-Color fromQColor(const QColor& color);
-constexpr Color rgb(int r, int g, int b) {
-    return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
+// The colour values and their conversions belong to the widget's library; the suite
+// reaches them under the platform names as before.
+using glimmra::buttonFaceColor;
+using glimmra::Color;
+using glimmra::fromQColor;
+using glimmra::rgb;
+using glimmra::systemColorFlag;
+using glimmra::toQColor;
 
 // The fixed 16-colour table the clocks step through with F2 to F6.
 Color paletteColor(int index);

@@ -1,0 +1,26 @@
+# Run by CPack after it has built the packages: drops the postinst and postrm scripts
+# that call ldconfig from the library package, which activates the ldconfig trigger
+# instead, and builds that package again.
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+    get_filename_component(name ${deb} NAME)
+    if(NOT name MATCHES "^libglimmra[0-9]+_")
+        continue()
+    endif()
+    set(tree ${CPACK_TOPLEVEL_DIRECTORY}/ldconfig-trigger)
+    file(REMOVE_RECURSE ${tree})
+    execute_process(COMMAND dpkg-deb -R ${deb} ${tree} COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT EXISTS ${tree}/DEBIAN/triggers)
+        message(FATAL_ERROR "${name} activates no ldconfig trigger")
+    endif()
+    foreach(script postinst postrm)
+        file(READ ${tree}/DEBIAN/${script} text)
+        string(REGEX REPLACE "#![^\n]*\n|set -e\n|if \\[ \"\\$1\" = \"[a-z]+\" \\]; then\n\tldconfig\nfi\n|\n" "" rest "${text}")
+        if(NOT rest STREQUAL "")
+            message(FATAL_ERROR "${name}: ${script} does more than call ldconfig:\n${text}")
+        endif()
+        file(REMOVE ${tree}/DEBIAN/${script})
+    endforeach()
+    execute_process(COMMAND dpkg-deb --root-owner-group -b ${tree} ${deb}
+        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE ${tree})
+endforeach()
