@@ -29,8 +29,15 @@ public:
     // The set compiled into the program.
     static const Charset& builtin();
 
-    const Glyph& glyph(int code) const { return glyphs_[static_cast<std::size_t>(code & 0xFF)]; }
-    void setGlyph(int code, const Glyph& g) { glyphs_[static_cast<std::size_t>(code & 0xFF)] = g; }
+    // A code outside 0-255 has no glyph: it answers an empty one and cannot be set.
+    const Glyph& glyph(int code) const {
+        return inRange(code) ? glyphs_[static_cast<std::size_t>(code)] : noGlyph;
+    }
+    void setGlyph(int code, const Glyph& g) {
+        if (inRange(code)) {
+            glyphs_[static_cast<std::size_t>(code)] = g;
+        }
+    }
     bool operator==(const Charset&) const = default;
 
     // Parses the text of a character-set file. Codes the text leaves out get the
@@ -45,6 +52,8 @@ public:
     CharsetResult save(QSaveFile& file) const;
 
 private:
+    static constexpr Glyph noGlyph{};
+    static bool inRange(int code) { return code >= 0 && code < glyphCount; }
     std::array<Glyph, glyphCount> glyphs_{};
 };
 

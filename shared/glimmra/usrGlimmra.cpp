@@ -31,9 +31,6 @@ usrGlimmra::usrGlimmra(QWidget* parent) : QWidget(parent), charset_(glimmra::Cha
     leds_.resize(static_cast<std::size_t>(columns_) * rows_);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The picture is kept in memory at device resolution; a 4K screen is the most a
-    // widget can cover, whatever size a layout asks for.
-    setMaximumSize(maxPixelSize, maxPixelSize);
 }
 
 void usrGlimmra::ApplyDesign(const QVariantMap& design) {
@@ -208,6 +205,9 @@ void usrGlimmra::SetHeight(double twips) {
 // --- text ----------------------------------------------------------------------------------
 
 void usrGlimmra::PrintChar(int x, int y, int code) {
+    if (code < 0 || code >= glimmra::glyphCount) {
+        return;
+    }
     const glimmra::Glyph& glyph = charset_.glyph(code);
     // Double width and height make every glyph LED a 2 x 2 block.
     const int sx = doubleWidth_ ? 2 : 1;
@@ -242,11 +242,23 @@ void usrGlimmra::PrintChar(int x, int y, int code) {
     }
 }
 
+const QByteArray& usrGlimmra::codesOf(const QString& text) {
+    // The same string again (shared, so unchanged) or an equal one: its codes as before.
+    const bool same = text.size() == lastText_.size() &&
+                      (text.constData() == lastText_.constData() || text == lastText_);
+    if (!same) {
+        lastCodes_ = platform::toCp1252(text);
+    }
+    lastText_ = text;
+    return lastCodes_;
+}
+
 void usrGlimmra::PrintText(int x, int y, const QString& text) {
-    // Each UTF-16 unit is one cell, so that a text's width is six LEDs per character.
-    // Only cells that touch the grid cost work: the leading cells left of it and the
-    // lines above it are skipped by arithmetic.
-    const std::int64_t n = text.size();
+    // One cell per character, as the programs count a text's width. Only cells that
+    // touch the grid cost work: the leading cells left of it and the lines above it
+    // are skipped by arithmetic.
+    const QByteArray& codes = codesOf(text);
+    const std::int64_t n = codes.size();
     const std::int64_t cw = glyphWidth * (doubleWidth_ ? 2 : 1);
     const std::int64_t ch = glyphHeight * (doubleHeight_ ? 2 : 1);
     const std::int64_t lastColumn = columns_ - 1;
@@ -279,9 +291,8 @@ void usrGlimmra::PrintText(int x, int y, const QString& text) {
             top += skip * ch;
             continue;
         }
-        const QChar c = text.at(static_cast<qsizetype>(i));
-        const auto code = platform::unicodeToCp1252(c.isSurrogate() ? 0xFFFD : c.unicode());
-        PrintChar(static_cast<int>(pos), static_cast<int>(top), code.value_or('?'));
+        const auto code = static_cast<unsigned char>(codes.at(static_cast<qsizetype>(i)));
+        PrintChar(static_cast<int>(pos), static_cast<int>(top), code);
         ++i;
         pos += cw;
     }
@@ -289,6 +300,9 @@ void usrGlimmra::PrintText(int x, int y, const QString& text) {
 
 void usrGlimmra::DefineChar(int code, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
                             std::uint8_t b3, std::uint8_t b4, std::uint8_t b5) {
+    if (code < 0 || code >= glimmra::glyphCount) {
+        return;
+    }
     charset_.setGlyph(code, {b0, b1, b2, b3, b4, b5});
 }
 
@@ -447,6 +461,59 @@ void usrGlimmra::MoveRight() {
 
 // --- drawing ----------------------------------------------------------------------------
 
+namespace {
+
+// A cache above this many device pixels (256 MiB) is not made; such a widget is drawn
+// straight onto the screen. A maximised widget on an 8K screen still gets its cache.
+constexpr std::int64_t maxCachePixels = std::int64_t{8192} * 8192;
+
+// A larger LED is drawn each time rather than kept as a picture (4 MiB).
+constexpr std::int64_t maxSpritePixels = 1024 * 1024;
+
+// Up to this many changes in one burst repaint their own rectangles; more, the box
+// around the rest.
+constexpr int separateLimit = 32;
+
+// The gap that shapes 1 to 3 leave around their body, from the sprite's smaller side.
+int shapeGap(int side) {
+    if (side < 3) {
+        return 0;
+    }
+    return std::max(1, static_cast<int>(std::lround(side * 0.14)));
+}
+
+QRgb rgbOf(platform::Color c) {
+    return platform::toQColor(c).rgb();
+}
+
+} // namespace
+
+int usrGlimmra::Axis::start(int i) const {
+    // The leftover pixels, fewer than the LEDs, go one each into evenly spread gaps.
+    const std::int64_t extra = length - static_cast<std::int64_t>(count) * ledSize();
+    const std::int64_t spread = count > 1 ? i * extra / (count - 1) : 0;
+    return origin + static_cast<int>(static_cast<std::int64_t>(i) * ledSize() + spread);
+}
+
+std::int64_t usrGlimmra::Axis::indexAt(std::int64_t pixel) const {
+    const std::int64_t p = pixel - origin;
+    if (p < 0 || p >= length) {
+        // Off the grid the cells go on at the average pitch.
+        return floorDiv(p * count, length);
+    }
+    int lo = 0;
+    int hi = count - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (start(mid) <= pixel) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return lo;
+}
+
 int usrGlimmra::frameWidth() const {
     if (!borderStyle_) {
         return 0;
@@ -454,30 +521,51 @@ int usrGlimmra::frameWidth() const {
     return appearance_ ? 2 : 1;
 }
 
-QRect usrGlimmra::gridArea() const {
-    // In device pixels of the cache.
+QSize usrGlimmra::deviceSize() const {
     const qreal dpr = devicePixelRatioF();
-    const int f = static_cast<int>(std::lround(frameWidth() * dpr));
-    const int w = static_cast<int>(std::lround(width() * dpr));
-    const int h = static_cast<int>(std::lround(height() * dpr));
-    return QRect(f, f, std::max(0, w - 2 * f), std::max(0, h - 2 * f));
+    return {static_cast<int>(std::lround(width() * dpr)),
+            static_cast<int>(std::lround(height() * dpr))};
 }
 
-static QRect cellRect(const QRect& area, int columns, int rows, int x, int y) {
-    // LEDs spread evenly: each edge is rounded down from the exact division.
-    const std::int64_t w = area.width();
-    const std::int64_t h = area.height();
-    const int x0 = static_cast<int>(x * w / columns);
-    const int x1 = static_cast<int>((x + 1) * w / columns);
-    const int y0 = static_cast<int>(y * h / rows);
-    const int y1 = static_cast<int>((y + 1) * h / rows);
-    return QRect(area.left() + x0, area.top() + y0, x1 - x0, y1 - y0);
+QRect usrGlimmra::gridArea() const {
+    // In device pixels; the frame lies outside it, so it never covers an LED.
+    const int f = static_cast<int>(std::lround(frameWidth() * devicePixelRatioF()));
+    const QSize device = deviceSize();
+    return QRect(f, f, std::max(0, device.width() - 2 * f), std::max(0, device.height() - 2 * f));
+}
+
+usrGlimmra::Axis usrGlimmra::columnAxis() const {
+    const QRect area = gridArea();
+    return {area.left(), area.width(), columns_};
+}
+
+usrGlimmra::Axis usrGlimmra::rowAxis() const {
+    const QRect area = gridArea();
+    return {area.top(), area.height(), rows_};
+}
+
+QRect usrGlimmra::cellRect(int x, int y) const {
+    const Axis cols = columnAxis();
+    const Axis rows = rowAxis();
+    const int left = cols.start(x);
+    const int top = rows.start(y);
+    return QRect(left, top, cols.end(x) - left, rows.end(y) - top);
+}
+
+QRect usrGlimmra::spriteRect(int x, int y) const {
+    const Axis cols = columnAxis();
+    const Axis rows = rowAxis();
+    return QRect(cols.start(x), rows.start(y), cols.ledSize(), rows.ledSize());
+}
+
+QRect usrGlimmra::toLogical(const QRect& device) const {
+    const qreal dpr = devicePixelRatioF();
+    return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr)
+        .toAlignedRect();
 }
 
 QRect usrGlimmra::LedRect(int x, int y) const {
-    const QRect r = cellRect(gridArea(), columns_, rows_, x, y);
-    const qreal dpr = devicePixelRatioF();
-    return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+    return toLogical(cellRect(x, y));
 }
 
 std::size_t usrGlimmra::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -487,76 +575,89 @@ std::size_t usrGlimmra::SpriteKeyHash::operator()(const SpriteKey& k) const {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-const QImage& usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
+void usrGlimmra::paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const {
+    const int width = place.width();
+    const int height = place.height();
+    painter.fillRect(place, platform::toQColor(backColor_));
+    // The body lies on whole pixels, so every edge is crisp.
+    QRect body = place;
+    if (shape_ != 0) {
+        const int gap = shapeGap(std::min(width, height));
+        if (shape_ == 2) {
+            body = QRect(place.left() + gap / 2, place.top() + gap / 2, width - gap, height - gap);
+        } else {
+            const int side = std::min(width, height) - gap;
+            body = QRect(place.left() + (width - side) / 2, place.top() + (height - side) / 2, side,
+                         side);
+        }
+    }
+    // A rim never takes more than a third of the body, so the fill shows at its centre.
+    const int rimWidth =
+        std::max(1, static_cast<int>(std::lround(drawWidth_ * devicePixelRatioF())));
+    const int pen = std::min(rimWidth, std::min(body.width(), body.height()) / 3);
+    const QRect inner = body.adjusted(pen, pen, -pen, -pen);
+    const QColor fillColour = platform::toQColor(fill);
+    const QColor rimColour = platform::toQColor(rim);
+    if (shape_ >= 2 && std::min(body.width(), body.height()) >= 7) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(rimColour);
+        painter.drawEllipse(QRectF(body));
+        painter.setBrush(fillColour);
+        painter.drawEllipse(QRectF(inner));
+        painter.restore();
+        return;
+    }
+    painter.fillRect(body, rimColour);
+    painter.fillRect(inner, fillColour);
+    if (shape_ >= 2 && std::min(body.width(), body.height()) >= 4) {
+        // Too small for a curve: a round LED loses its corner pixels.
+        const QColor back = platform::toQColor(backColor_);
+        for (const QPoint& corner :
+             {body.topLeft(), body.topRight(), body.bottomLeft(), body.bottomRight()}) {
+            painter.fillRect(QRect(corner, QSize(1, 1)), back);
+        }
+    }
+}
+
+const QImage* usrGlimmra::sprite(int width, int height, Color fill, Color rim) {
+    if (static_cast<std::int64_t>(width) * height > maxSpritePixels) {
+        return nullptr;
+    }
     const SpriteKey key{width, height, fill, rim};
     if (lastSprite_ && lastSpriteKey_ == key) {
-        return *lastSprite_;
+        return lastSprite_;
     }
     const auto found = sprites_.find(key);
     if (found != sprites_.end()) {
         lastSpriteKey_ = key;
         lastSprite_ = &found->second;
-        return found->second;
+        return lastSprite_;
     }
     if (sprites_.size() > 4096) {
         // Thousands of own colours: start again rather than grow without bound.
         clearSprites();
     }
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(platform::toQColor(backColor_));
+    if (image.isNull()) {
+        return nullptr;
+    }
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal pen =
-        std::min<qreal>(drawWidth_ * devicePixelRatioF(), std::min(width, height) / 3.0);
-    QRectF body(0, 0, width, height);
-    if (shape_ != 0) {
-        // A gap between neighbours; square and circle keep their aspect.
-        const qreal side = std::min(body.width(), body.height());
-        const qreal bw = (shape_ == 2 ? body.width() : side) * 0.86;
-        const qreal bh = (shape_ == 2 ? body.height() : side) * 0.86;
-        body = QRectF(body.center().x() - bw / 2, body.center().y() - bh / 2, bw, bh);
-    }
-    if (body.width() < 2.5 || body.height() < 2.5) {
-        painter.fillRect(body, platform::toQColor(fill));
-    } else {
-        const QRectF inner = body.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-        painter.setPen(
-            QPen(platform::toQColor(rim), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter.setBrush(platform::toQColor(fill));
-        if (shape_ == 0 || shape_ == 1) {
-            painter.drawRect(inner);
-        } else {
-            painter.drawEllipse(inner);
-        }
-    }
+    paintLed(painter, image.rect(), fill, rim);
     painter.end();
-    const QImage& made = sprites_.emplace(key, std::move(image)).first->second;
+    lastSprite_ = &sprites_.emplace(key, std::move(image)).first->second;
     lastSpriteKey_ = key;
-    lastSprite_ = &made;
-    return made;
+    return lastSprite_;
 }
 
-void usrGlimmra::drawLed(const QRect& area, int x, int y) {
-    const QRect cell = cellRect(area, columns_, rows_, x, y).intersected(cache_.rect());
-    if (cell.isEmpty()) {
-        return;
-    }
-    // Callers hold the cache detached: constBits() does not copy, and writing through
-    // it is safe because this widget is the image's only owner.
-    uchar* const bits = const_cast<uchar*>(cache_.constBits());
-    const qsizetype bytesPerLine = cache_.bytesPerLine();
-    uchar* first = bits + cell.top() * bytesPerLine + static_cast<qsizetype>(cell.left()) * 4;
+bool usrGlimmra::ledColours(int x, int y, Color& fill, Color& rim) const {
     const Led& led = at(x, y);
     if (!led.visible) {
-        const QRgb background = platform::toQColor(backColor_).rgb();
-        for (int r = 0; r < cell.height(); ++r) {
-            auto* line = reinterpret_cast<QRgb*>(first + r * bytesPerLine);
-            std::fill(line, line + cell.width(), background);
-        }
-        return;
+        return false;
     }
-    Color fill = led.lit ? highBack_ : loBack_;
-    Color rim = led.lit ? highBorder_ : loBorder_;
+    fill = led.lit ? highBack_ : loBack_;
+    rim = led.lit ? highBorder_ : loBorder_;
     if (!led.lit) {
         // An unlit LED with own colours shows them; a lit one shows the lit colours.
         if (led.ownBack) {
@@ -566,76 +667,159 @@ void usrGlimmra::drawLed(const QRect& area, int x, int y) {
             rim = led.border;
         }
     }
-    // Every LED of one size and colour looks the same: copy its picture in.
-    const QImage& picture = sprite(cell.width(), cell.height(), fill, rim);
-    const uchar* source = picture.constBits();
-    const qsizetype sourceLine = picture.bytesPerLine();
-    const std::size_t rowBytes = static_cast<std::size_t>(cell.width()) * 4;
-    for (int r = 0; r < cell.height(); ++r) {
+    return true;
+}
+
+void usrGlimmra::drawLed(int x, int y) {
+    const QRect place = spriteRect(x, y);
+    if (place.isEmpty()) {
+        return;
+    }
+    // Callers hold the cache detached: constBits() does not copy, and writing through
+    // it is safe because this widget is the image's only owner.
+    uchar* const bits = const_cast<uchar*>(cache_.constBits());
+    const qsizetype bytesPerLine = cache_.bytesPerLine();
+    uchar* first = bits + place.top() * bytesPerLine + static_cast<qsizetype>(place.left()) * 4;
+    Color fill = 0;
+    Color rim = 0;
+    if (!ledColours(x, y, fill, rim)) {
+        // Hidden: only the background shows.
+        const QRgb background = rgbOf(backColor_);
+        for (int r = 0; r < place.height(); ++r) {
+            auto* line = reinterpret_cast<QRgb*>(first + r * bytesPerLine);
+            std::fill(line, line + place.width(), background);
+        }
+        return;
+    }
+    // Every LED of one colour looks the same: copy its picture in.
+    const QImage* picture = sprite(place.width(), place.height(), fill, rim);
+    if (!picture) {
+        QPainter painter(&cache_);
+        paintLed(painter, place, fill, rim);
+        return;
+    }
+    const uchar* source = picture->constBits();
+    const qsizetype sourceLine = picture->bytesPerLine();
+    const std::size_t rowBytes = static_cast<std::size_t>(place.width()) * 4;
+    for (int r = 0; r < place.height(); ++r) {
         std::memcpy(first + r * bytesPerLine, source + r * sourceLine, rowBytes);
     }
 }
 
-void usrGlimmra::ensureCache() {
+void usrGlimmra::drawFrame(QPainter& painter, const QSize& device) const {
+    const int f = static_cast<int>(std::lround(frameWidth() * devicePixelRatioF()));
+    if (f <= 0) {
+        return;
+    }
+    const QRect all(0, 0, device.width(), device.height());
+    auto edge = [&](const QRect& r, int t, const QColor& topLeft, const QColor& bottomRight) {
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), t), topLeft);
+        painter.fillRect(QRect(r.left(), r.top(), t, r.height()), topLeft);
+        painter.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), bottomRight);
+        painter.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), bottomRight);
+    };
+    if (appearance_) {
+        // Sunken: dark above and left, light below and right, two lines deep.
+        const int half = std::max(1, f / 2);
+        edge(all, half, QColor(0x80, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF));
+        edge(all.adjusted(half, half, -half, -half), half, QColor(0x40, 0x40, 0x40),
+             QColor(0xC0, 0xC0, 0xC0));
+    } else {
+        edge(all, f, Qt::black, Qt::black);
+    }
+}
+
+bool usrGlimmra::ensureCache() {
     const qreal dpr = devicePixelRatioF();
-    const QSize device(static_cast<int>(std::lround(width() * dpr)),
-                       static_cast<int>(std::lround(height() * dpr)));
-    if (cacheValid_ && cache_.size() == device) {
-        return;
-    }
-    cacheValid_ = false;
-    dropDirty();
-    if (device.isEmpty()) {
-        cache_ = QImage();
-        return;
-    }
-    if (cache_.size() != device) {
-        cache_ = QImage(device, QImage::Format_RGB32);
-        clearSprites();
-    }
+    const QSize device = deviceSize();
     if (spriteDpr_ != dpr) {
         spriteDpr_ = dpr;
         clearSprites();
     }
-    cache_.fill(platform::toQColor(backColor_));
-    const int f = static_cast<int>(std::lround(frameWidth() * dpr));
-    if (f > 0) {
-        QPainter painter(&cache_);
-        const QRect all(0, 0, device.width(), device.height());
-        auto edge = [&](const QRect& r, int t, const QColor& topLeft, const QColor& bottomRight) {
-            painter.fillRect(QRect(r.left(), r.top(), r.width(), t), topLeft);
-            painter.fillRect(QRect(r.left(), r.top(), t, r.height()), topLeft);
-            painter.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), bottomRight);
-            painter.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), bottomRight);
-        };
-        if (appearance_) {
-            // Sunken: dark above and left, light below and right, two lines deep.
-            const int half = std::max(1, f / 2);
-            edge(all, half, QColor(0x80, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF));
-            edge(all.adjusted(half, half, -half, -half), half, QColor(0x40, 0x40, 0x40),
-                 QColor(0xC0, 0xC0, 0xC0));
-        } else {
-            edge(all, f, Qt::black, Qt::black);
+    if (cacheValid_ && cache_.size() == device) {
+        return true;
+    }
+    cacheValid_ = false;
+    dropDirty();
+    if (device.isEmpty() ||
+        static_cast<std::int64_t>(device.width()) * device.height() > maxCachePixels) {
+        cache_ = QImage();
+        return false;
+    }
+    if (cache_.size() != device) {
+        cache_ = QImage();
+        cache_ = QImage(device, QImage::Format_RGB32);
+        clearSprites();
+        if (cache_.isNull()) {
+            // No memory for it: drawn without, as a huge widget is.
+            return false;
         }
     }
-    const QRect area = gridArea();
+    cache_.fill(platform::toQColor(backColor_));
+    {
+        QPainter painter(&cache_);
+        drawFrame(painter, device);
+    }
     cache_.bits(); // detach once, so drawLed may write through constBits()
     for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < columns_; ++x) {
-            drawLed(area, x, y);
+            drawLed(x, y);
         }
     }
     cacheValid_ = true;
+    return true;
 }
 
-namespace {
-// Up to this many changes in one burst repaint their own rectangles; more, the box
-// around them all.
-constexpr std::size_t separateLimit = 32;
-} // namespace
+void usrGlimmra::paintWithoutCache(QPainter& painter, const QRegion& region) {
+    // Only the asked region is drawn, LED by LED, in device pixels.
+    const qreal dpr = devicePixelRatioF();
+    painter.scale(1 / dpr, 1 / dpr);
+    const QSize device = deviceSize();
+    const Axis cols = columnAxis();
+    const Axis rows = rowAxis();
+    const QRgb background = rgbOf(backColor_);
+    for (const QRect& logical : region) {
+        const QRect r = QRect(QPoint(static_cast<int>(std::floor(logical.left() * dpr)),
+                                     static_cast<int>(std::floor(logical.top() * dpr))),
+                              QPoint(static_cast<int>(std::ceil((logical.right() + 1) * dpr)) - 1,
+                                     static_cast<int>(std::ceil((logical.bottom() + 1) * dpr)) - 1))
+                            .intersected(QRect(QPoint(0, 0), device));
+        if (r.isEmpty()) {
+            continue;
+        }
+        painter.save();
+        painter.setClipRect(r);
+        painter.fillRect(r, QColor::fromRgb(background));
+        drawFrame(painter, device);
+        const auto first = [](const Axis& a, int from) {
+            return static_cast<int>(std::clamp<std::int64_t>(a.indexAt(from), 0, a.count - 1));
+        };
+        const int x0 = first(cols, r.left());
+        const int x1 = first(cols, r.right());
+        const int y0 = first(rows, r.top());
+        const int y1 = first(rows, r.bottom());
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                Color fill = 0;
+                Color rim = 0;
+                if (!ledColours(x, y, fill, rim)) {
+                    continue;
+                }
+                const QRect place = spriteRect(x, y);
+                if (const QImage* picture = sprite(place.width(), place.height(), fill, rim)) {
+                    painter.drawImage(place.topLeft(), *picture);
+                } else {
+                    paintLed(painter, place, fill, rim);
+                }
+            }
+        }
+        painter.restore();
+    }
+}
 
 void usrGlimmra::changed(int x, int y) {
-    // Drawn into the cache at the next paint.
+    // Drawn into the cache at the next paint. An LED already waiting there has its
+    // repaint asked for already: the paint that shows it also draws it.
     Led& led = at(x, y);
     if (led.dirty) {
         return;
@@ -643,30 +827,31 @@ void usrGlimmra::changed(int x, int y) {
     led.dirty = true;
     dirty_.push_back(y * columns_ + x);
     if (!isVisible()) {
+        return; // showing the widget repaints it whole
+    }
+    if (burstSize_ < separateLimit) {
+        ++burstSize_;
+        update(LedRect(x, y));
         return;
     }
-    if (dirty_.size() <= separateLimit) {
-        update(LedRect(x, y));
-    } else if (!updateQueued_) {
-        // A text of hundreds of LEDs asks once, for the box, when the burst is over.
-        updateQueued_ = true;
-        QMetaObject::invokeMethod(this, &usrGlimmra::requestRepaint, Qt::QueuedConnection);
+    // A text of hundreds of LEDs asks once, for the box, when the burst is over.
+    unshown_ |= QRect(x, y, 1, 1);
+    if (!burstEndQueued_) {
+        burstEndQueued_ = true;
+        QMetaObject::invokeMethod(this, &usrGlimmra::endBurst, Qt::QueuedConnection);
     }
 }
 
-void usrGlimmra::requestRepaint() {
-    updateQueued_ = false;
-    if (!cacheValid_ || dirty_.size() <= separateLimit || !isVisible()) {
+void usrGlimmra::endBurst() {
+    burstEndQueued_ = false;
+    burstSize_ = 0;
+    if (unshown_.isEmpty()) {
         return;
     }
-    const QRect area = gridArea();
-    const qreal dpr = devicePixelRatioF();
-    QRect box;
-    for (const int i : dirty_) {
-        const QRect r = cellRect(area, columns_, rows_, i % columns_, i / columns_);
-        box |= QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
-    }
-    update(box);
+    const QRect first = cellRect(unshown_.left(), unshown_.top());
+    const QRect last = cellRect(unshown_.right(), unshown_.bottom());
+    unshown_ = QRect();
+    update(toLogical(first | last));
 }
 
 void usrGlimmra::dropDirty() {
@@ -679,6 +864,8 @@ void usrGlimmra::dropDirty() {
 void usrGlimmra::invalidateAll() {
     cacheValid_ = false;
     dropDirty();
+    // The whole widget is asked for: no box is owed any more.
+    unshown_ = QRect();
     update();
 }
 
@@ -698,19 +885,21 @@ void usrGlimmra::flushDirty() {
     if (dirty_.empty()) {
         return;
     }
-    const QRect area = gridArea();
     cache_.bits(); // detach once, so drawLed may write through constBits()
     for (const int i : dirty_) {
         leds_[static_cast<std::size_t>(i)].dirty = false;
-        drawLed(area, i % columns_, i / columns_);
+        drawLed(i % columns_, i / columns_);
     }
     dirty_.clear();
 }
 
 void usrGlimmra::paintEvent(QPaintEvent* event) {
-    ensureCache();
+    // A paint ends a burst: the next changes may ask for their own rectangles again.
+    burstSize_ = 0;
     QPainter painter(this);
-    if (cache_.isNull()) {
+    if (!ensureCache()) {
+        dropDirty();
+        paintWithoutCache(painter, event->region());
         return;
     }
     flushDirty();
@@ -738,19 +927,20 @@ void usrGlimmra::changeEvent(QEvent* event) {
 
 QPointF usrGlimmra::ledAt(const QPointF& pos) const {
     const QRect area = gridArea();
-    const qreal dpr = devicePixelRatioF();
     if (area.isEmpty()) {
         return {-1, -1};
     }
-    // The device pixel under the pointer belongs to the LED whose drawn cell holds it:
-    // cell n covers [floor(n * size / count), floor((n + 1) * size / count)).
-    auto index = [](double device, int origin, int size, int count) {
-        const double pixel = std::clamp(std::floor(device) - origin, -1.0e7, 1.0e7);
-        const std::int64_t p = static_cast<std::int64_t>(pixel);
-        return static_cast<qreal>(floorDiv((p + 1) * count - 1, size));
+    const qreal dpr = devicePixelRatioF();
+    // The device pixel under the pointer belongs to the LED whose drawn cell holds it.
+    // A position that is not a number is off the grid; far ones are clamped first.
+    auto index = [](double device, const Axis& axis) {
+        if (std::isnan(device)) {
+            return qreal(-1);
+        }
+        const double pixel = std::clamp(std::floor(device), -1.0e7, 1.0e7);
+        return static_cast<qreal>(axis.indexAt(static_cast<std::int64_t>(pixel)));
     };
-    return {index(pos.x() * dpr, area.left(), area.width(), columns_),
-            index(pos.y() * dpr, area.top(), area.height(), rows_)};
+    return {index(pos.x() * dpr, columnAxis()), index(pos.y() * dpr, rowAxis())};
 }
 
 void usrGlimmra::mousePressEvent(QMouseEvent* event) {

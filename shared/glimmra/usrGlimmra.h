@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QPainter;
+
 // The LED dot-matrix widget: a grid of LEDs, each lit or unlit, visible or hidden,
 // optionally with own colours, with text in 6 x 8 cells. No call ever fails: off the
 // grid every getter answers unlit, hidden and colour 0, and every setter does nothing.
@@ -37,7 +39,6 @@ public:
     using Color = platform::Color;
 
     static constexpr int maxDimension = 1024;
-    static constexpr int maxPixelSize = 4096;
 
     explicit usrGlimmra(QWidget* parent = nullptr);
 
@@ -165,11 +166,27 @@ private:
         Color border = 0;
     };
 
+    // Where the LEDs lie along one axis, in device pixels: every LED the same size,
+    // the pixels that do not divide evenly spread over the gaps between them, the first
+    // LED at the start of the grid area and the last at its end.
+    struct Axis {
+        int origin = 0;
+        int length = 0;
+        int count = 1;
+        int ledSize() const { return length / count; }
+        int start(int i) const;
+        // A cell runs from its LED's start to the next one's.
+        int end(int i) const { return i + 1 < count ? start(i + 1) : origin + length; }
+        // The LED whose cell holds the pixel; off the grid beyond either end.
+        std::int64_t indexAt(std::int64_t pixel) const;
+    };
+
     bool onGrid(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
     Led& at(int x, int y) { return leds_[static_cast<std::size_t>(y) * columns_ + x]; }
     const Led& at(int x, int y) const { return leds_[static_cast<std::size_t>(y) * columns_ + x]; }
     void resizeGrid(int columns, int rows);
     void changed(int x, int y);
+    const QByteArray& codesOf(const QString& text);
     struct SpriteKey {
         int width;
         int height;
@@ -180,16 +197,26 @@ private:
     struct SpriteKeyHash {
         std::size_t operator()(const SpriteKey& k) const;
     };
-    const QImage& sprite(int width, int height, Color fill, Color rim);
-    void drawLed(const QRect& area, int x, int y);
-    void requestRepaint();
+    void paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const;
+    const QImage* sprite(int width, int height, Color fill, Color rim);
+    bool ledColours(int x, int y, Color& fill, Color& rim) const;
+    QRect spriteRect(int x, int y) const;
+    void drawLed(int x, int y);
+    void drawFrame(QPainter& painter, const QSize& device) const;
+    void paintWithoutCache(QPainter& painter, const QRegion& region);
+    void endBurst();
     void lookChanged();
     void clearSprites();
     void invalidateAll();
     void flushDirty();
     void dropDirty();
-    void ensureCache();
+    bool ensureCache();
+    QSize deviceSize() const;
     QRect gridArea() const;
+    Axis columnAxis() const;
+    Axis rowAxis() const;
+    QRect cellRect(int x, int y) const;
+    QRect toLogical(const QRect& device) const;
     int frameWidth() const;
     void applyCursor();
     QPointF ledAt(const QPointF& pos) const;
@@ -217,15 +244,28 @@ private:
     bool doubleHeight_ = false;
     bool inverted_ = false;
 
-    // Every LED is drawn into this image when it changes; a repaint only copies it.
     // Left, Top, Width, Height as last set in twips, and the pixels they gave.
     std::array<double, 4> placedTwips_{};
     std::array<int, 4> placedPixels_{-1, -1, -1, -1};
 
+    // The last text printed and its codes: the ticker prints one long text at every tick.
+    QString lastText_;
+    QByteArray lastCodes_;
+
+    // Every LED is drawn into this image when it changes; a repaint only copies it.
+    // A widget too large for it is drawn straight onto the screen instead.
     QImage cache_;
     bool cacheValid_ = false;
+    // What the cache lacks: the LEDs changed since they were last drawn into it.
     std::vector<int> dirty_;
-    bool updateQueued_ = false;
+    // What the screen lacks, apart from what update() already has: the first LEDs of a
+    // burst ask for their own rectangles at once, the rest join this box of LED
+    // indices, asked for when the burst is over. A paint drawing the LEDs into the
+    // cache leaves it alone, so nothing it holds can be lost.
+    int burstSize_ = 0;
+    QRect unshown_;
+    bool burstEndQueued_ = false;
+
     std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
     qreal spriteDpr_ = 0;
     SpriteKey lastSpriteKey_{0, 0, 0, 0};
