@@ -474,14 +474,6 @@ constexpr std::int64_t maxSpritePixels = 1024 * 1024;
 // around the rest.
 constexpr int separateLimit = 32;
 
-// The gap that shapes 1 to 3 leave around their body, from the sprite's smaller side.
-int shapeGap(int side) {
-    if (side < 3) {
-        return 0;
-    }
-    return std::max(1, static_cast<int>(std::lround(side * 0.14)));
-}
-
 QRgb rgbOf(platform::Color c) {
     return platform::toQColor(c).rgb();
 }
@@ -575,6 +567,22 @@ std::size_t usrGlimmra::SpriteKeyHash::operator()(const SpriteKey& k) const {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+QSize usrGlimmra::shapeGap() const {
+    // Shapes 1 to 3 keep a seventh of the pitch between neighbours; the leftover
+    // pixels between the cells give part of it already.
+    const Axis axes[2] = {columnAxis(), rowAxis()};
+    double pitch[2];
+    for (int i = 0; i < 2; ++i) {
+        pitch[i] = static_cast<double>(axes[i].length) / axes[i].count;
+    }
+    const double wanted = std::min(pitch[0], pitch[1]) * 0.14;
+    auto own = [&](int i) {
+        const double leftover = pitch[i] - axes[i].ledSize();
+        return std::max(0, static_cast<int>(std::lround(wanted - leftover)));
+    };
+    return {own(0), own(1)};
+}
+
 void usrGlimmra::paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const {
     const int width = place.width();
     const int height = place.height();
@@ -582,11 +590,12 @@ void usrGlimmra::paintLed(QPainter& painter, const QRect& place, Color fill, Col
     // The body lies on whole pixels, so every edge is crisp.
     QRect body = place;
     if (shape_ != 0) {
-        const int gap = shapeGap(std::min(width, height));
+        const QSize gap = shapeGap();
         if (shape_ == 2) {
-            body = QRect(place.left() + gap / 2, place.top() + gap / 2, width - gap, height - gap);
+            body = QRect(place.left() + gap.width() / 2, place.top() + gap.height() / 2,
+                         width - gap.width(), height - gap.height());
         } else {
-            const int side = std::min(width, height) - gap;
+            const int side = std::max(0, std::min(width - gap.width(), height - gap.height()));
             body = QRect(place.left() + (width - side) / 2, place.top() + (height - side) / 2, side,
                          side);
         }

@@ -197,6 +197,7 @@ private:
     struct SpriteKeyHash {
         std::size_t operator()(const SpriteKey& k) const;
     };
+    QSize shapeGap() const;
     void paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const;
     const QImage* sprite(int width, int height, Color fill, Color rim);
     bool ledColours(int x, int y, Color& fill, Color& rim) const;
