@@ -513,41 +513,38 @@ int usrGlimmra::frameWidth() const {
     return appearance_ ? 2 : 1;
 }
 
-QSize usrGlimmra::deviceSize() const {
-    const qreal dpr = devicePixelRatioF();
-    return {static_cast<int>(std::lround(width() * dpr)),
-            static_cast<int>(std::lround(height() * dpr))};
+usrGlimmra::Layout usrGlimmra::layout() const {
+    Layout l;
+    l.dpr = devicePixelRatioF();
+    l.device = QSize(static_cast<int>(std::lround(width() * l.dpr)),
+                     static_cast<int>(std::lround(height() * l.dpr)));
+    // The grid lies inside the frame, so the frame never covers an LED.
+    l.frame = static_cast<int>(std::lround(frameWidth() * l.dpr));
+    l.columns = {l.frame, std::max(0, l.device.width() - 2 * l.frame), columns_};
+    l.rows = {l.frame, std::max(0, l.device.height() - 2 * l.frame), rows_};
+    return l;
 }
 
-QRect usrGlimmra::gridArea() const {
-    // In device pixels; the frame lies outside it, so it never covers an LED.
-    const int f = static_cast<int>(std::lround(frameWidth() * devicePixelRatioF()));
-    const QSize device = deviceSize();
-    return QRect(f, f, std::max(0, device.width() - 2 * f), std::max(0, device.height() - 2 * f));
-}
-
-usrGlimmra::Axis usrGlimmra::columnAxis() const {
-    const QRect area = gridArea();
-    return {area.left(), area.width(), columns_};
-}
-
-usrGlimmra::Axis usrGlimmra::rowAxis() const {
-    const QRect area = gridArea();
-    return {area.top(), area.height(), rows_};
-}
-
-QRect usrGlimmra::cellRect(int x, int y) const {
-    const Axis cols = columnAxis();
-    const Axis rows = rowAxis();
-    const int left = cols.start(x);
+QRect usrGlimmra::Layout::cell(int x, int y) const {
+    const int left = columns.start(x);
     const int top = rows.start(y);
-    return QRect(left, top, cols.end(x) - left, rows.end(y) - top);
+    return QRect(left, top, columns.end(x) - left, rows.end(y) - top);
 }
 
-QRect usrGlimmra::spriteRect(int x, int y) const {
-    const Axis cols = columnAxis();
-    const Axis rows = rowAxis();
-    return QRect(cols.start(x), rows.start(y), cols.ledSize(), rows.ledSize());
+QRect usrGlimmra::Layout::sprite(int x, int y) const {
+    return QRect(columns.start(x), rows.start(y), columns.ledSize(), rows.ledSize());
+}
+
+QSize usrGlimmra::Layout::shapeGap() const {
+    // Shapes 1 to 3 keep a seventh of the pitch between neighbours; the leftover
+    // pixels between the cells give part of it already.
+    const double pitchX = static_cast<double>(columns.length) / columns.count;
+    const double pitchY = static_cast<double>(rows.length) / rows.count;
+    const double wanted = std::min(pitchX, pitchY) * 0.14;
+    auto own = [&](double pitch, int size) {
+        return std::max(0, static_cast<int>(std::lround(wanted - (pitch - size))));
+    };
+    return {own(pitchX, columns.ledSize()), own(pitchY, rows.ledSize())};
 }
 
 QRect usrGlimmra::toLogical(const QRect& device) const {
@@ -557,7 +554,7 @@ QRect usrGlimmra::toLogical(const QRect& device) const {
 }
 
 QRect usrGlimmra::LedRect(int x, int y) const {
-    return toLogical(cellRect(x, y));
+    return toLogical(layout().cell(x, y));
 }
 
 std::size_t usrGlimmra::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -567,22 +564,6 @@ std::size_t usrGlimmra::SpriteKeyHash::operator()(const SpriteKey& k) const {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-QSize usrGlimmra::shapeGap() const {
-    // Shapes 1 to 3 keep a seventh of the pitch between neighbours; the leftover
-    // pixels between the cells give part of it already.
-    const Axis axes[2] = {columnAxis(), rowAxis()};
-    double pitch[2];
-    for (int i = 0; i < 2; ++i) {
-        pitch[i] = static_cast<double>(axes[i].length) / axes[i].count;
-    }
-    const double wanted = std::min(pitch[0], pitch[1]) * 0.14;
-    auto own = [&](int i) {
-        const double leftover = pitch[i] - axes[i].ledSize();
-        return std::max(0, static_cast<int>(std::lround(wanted - leftover)));
-    };
-    return {own(0), own(1)};
-}
-
 void usrGlimmra::paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const {
     const int width = place.width();
     const int height = place.height();
@@ -590,7 +571,7 @@ void usrGlimmra::paintLed(QPainter& painter, const QRect& place, Color fill, Col
     // The body lies on whole pixels, so every edge is crisp.
     QRect body = place;
     if (shape_ != 0) {
-        const QSize gap = shapeGap();
+        const QSize gap = layout_.shapeGap();
         if (shape_ == 2) {
             body = QRect(place.left() + gap.width() / 2, place.top() + gap.height() / 2,
                          width - gap.width(), height - gap.height());
@@ -601,8 +582,7 @@ void usrGlimmra::paintLed(QPainter& painter, const QRect& place, Color fill, Col
         }
     }
     // A rim never takes more than a third of the body, so the fill shows at its centre.
-    const int rimWidth =
-        std::max(1, static_cast<int>(std::lround(drawWidth_ * devicePixelRatioF())));
+    const int rimWidth = std::max(1, static_cast<int>(std::lround(drawWidth_ * layout_.dpr)));
     const int pen = std::min(rimWidth, std::min(body.width(), body.height()) / 3);
     const QRect inner = body.adjusted(pen, pen, -pen, -pen);
     const QColor fillColour = platform::toQColor(fill);
@@ -680,7 +660,7 @@ bool usrGlimmra::ledColours(int x, int y, Color& fill, Color& rim) const {
 }
 
 void usrGlimmra::drawLed(int x, int y) {
-    const QRect place = spriteRect(x, y);
+    const QRect place = layout_.sprite(x, y);
     if (place.isEmpty()) {
         return;
     }
@@ -715,11 +695,12 @@ void usrGlimmra::drawLed(int x, int y) {
     }
 }
 
-void usrGlimmra::drawFrame(QPainter& painter, const QSize& device) const {
-    const int f = static_cast<int>(std::lround(frameWidth() * devicePixelRatioF()));
+void usrGlimmra::drawFrame(QPainter& painter) const {
+    const int f = layout_.frame;
     if (f <= 0) {
         return;
     }
+    const QSize device = layout_.device;
     const QRect all(0, 0, device.width(), device.height());
     auto edge = [&](const QRect& r, int t, const QColor& topLeft, const QColor& bottomRight) {
         painter.fillRect(QRect(r.left(), r.top(), r.width(), t), topLeft);
@@ -739,8 +720,10 @@ void usrGlimmra::drawFrame(QPainter& painter, const QSize& device) const {
 }
 
 bool usrGlimmra::ensureCache() {
-    const qreal dpr = devicePixelRatioF();
-    const QSize device = deviceSize();
+    // Each paint draws at the widget's size and density of the moment.
+    layout_ = layout();
+    const qreal dpr = layout_.dpr;
+    const QSize device = layout_.device;
     if (spriteDpr_ != dpr) {
         spriteDpr_ = dpr;
         clearSprites();
@@ -767,7 +750,7 @@ bool usrGlimmra::ensureCache() {
     cache_.fill(platform::toQColor(backColor_));
     {
         QPainter painter(&cache_);
-        drawFrame(painter, device);
+        drawFrame(painter);
     }
     cache_.bits(); // detach once, so drawLed may write through constBits()
     for (int y = 0; y < rows_; ++y) {
@@ -781,11 +764,11 @@ bool usrGlimmra::ensureCache() {
 
 void usrGlimmra::paintWithoutCache(QPainter& painter, const QRegion& region) {
     // Only the asked region is drawn, LED by LED, in device pixels.
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = layout_.dpr;
     painter.scale(1 / dpr, 1 / dpr);
-    const QSize device = deviceSize();
-    const Axis cols = columnAxis();
-    const Axis rows = rowAxis();
+    const QSize device = layout_.device;
+    const Axis& cols = layout_.columns;
+    const Axis& rows = layout_.rows;
     const QRgb background = rgbOf(backColor_);
     for (const QRect& logical : region) {
         const QRect r = QRect(QPoint(static_cast<int>(std::floor(logical.left() * dpr)),
@@ -799,7 +782,7 @@ void usrGlimmra::paintWithoutCache(QPainter& painter, const QRegion& region) {
         painter.save();
         painter.setClipRect(r);
         painter.fillRect(r, QColor::fromRgb(background));
-        drawFrame(painter, device);
+        drawFrame(painter);
         const auto first = [](const Axis& a, int from) {
             return static_cast<int>(std::clamp<std::int64_t>(a.indexAt(from), 0, a.count - 1));
         };
@@ -814,7 +797,7 @@ void usrGlimmra::paintWithoutCache(QPainter& painter, const QRegion& region) {
                 if (!ledColours(x, y, fill, rim)) {
                     continue;
                 }
-                const QRect place = spriteRect(x, y);
+                const QRect place = layout_.sprite(x, y);
                 if (const QImage* picture = sprite(place.width(), place.height(), fill, rim)) {
                     painter.drawImage(place.topLeft(), *picture);
                 } else {
@@ -857,8 +840,9 @@ void usrGlimmra::endBurst() {
     if (unshown_.isEmpty()) {
         return;
     }
-    const QRect first = cellRect(unshown_.left(), unshown_.top());
-    const QRect last = cellRect(unshown_.right(), unshown_.bottom());
+    const Layout l = layout();
+    const QRect first = l.cell(unshown_.left(), unshown_.top());
+    const QRect last = l.cell(unshown_.right(), unshown_.bottom());
     unshown_ = QRect();
     update(toLogical(first | last));
 }
@@ -935,11 +919,10 @@ void usrGlimmra::changeEvent(QEvent* event) {
 // --- mouse ---------------------------------------------------------------------------------
 
 QPointF usrGlimmra::ledAt(const QPointF& pos) const {
-    const QRect area = gridArea();
-    if (area.isEmpty()) {
+    const Layout l = layout();
+    if (l.columns.length <= 0 || l.rows.length <= 0) {
         return {-1, -1};
     }
-    const qreal dpr = devicePixelRatioF();
     // The device pixel under the pointer belongs to the LED whose drawn cell holds it.
     // A position that is not a number is off the grid; far ones are clamped first.
     auto index = [](double device, const Axis& axis) {
@@ -949,7 +932,7 @@ QPointF usrGlimmra::ledAt(const QPointF& pos) const {
         const double pixel = std::clamp(std::floor(device), -1.0e7, 1.0e7);
         return static_cast<qreal>(axis.indexAt(static_cast<std::int64_t>(pixel)));
     };
-    return {index(pos.x() * dpr, columnAxis()), index(pos.y() * dpr, rowAxis())};
+    return {index(pos.x() * l.dpr, l.columns), index(pos.y() * l.dpr, l.rows)};
 }
 
 void usrGlimmra::mousePressEvent(QMouseEvent* event) {

@@ -181,6 +181,20 @@ private:
         std::int64_t indexAt(std::int64_t pixel) const;
     };
 
+    // The places of the frame, the cells and the LEDs in device pixels, for one size
+    // and density of the widget.
+    struct Layout {
+        qreal dpr = 1;
+        QSize device;
+        int frame = 0;
+        Axis columns;
+        Axis rows;
+        QRect cell(int x, int y) const;
+        QRect sprite(int x, int y) const;
+        // What shapes 1 to 3 leave free in a sprite.
+        QSize shapeGap() const;
+    };
+
     bool onGrid(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
     Led& at(int x, int y) { return leds_[static_cast<std::size_t>(y) * columns_ + x]; }
     const Led& at(int x, int y) const { return leds_[static_cast<std::size_t>(y) * columns_ + x]; }
@@ -197,13 +211,11 @@ private:
     struct SpriteKeyHash {
         std::size_t operator()(const SpriteKey& k) const;
     };
-    QSize shapeGap() const;
     void paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const;
     const QImage* sprite(int width, int height, Color fill, Color rim);
     bool ledColours(int x, int y, Color& fill, Color& rim) const;
-    QRect spriteRect(int x, int y) const;
     void drawLed(int x, int y);
-    void drawFrame(QPainter& painter, const QSize& device) const;
+    void drawFrame(QPainter& painter) const;
     void paintWithoutCache(QPainter& painter, const QRegion& region);
     void endBurst();
     void lookChanged();
@@ -212,11 +224,7 @@ private:
     void flushDirty();
     void dropDirty();
     bool ensureCache();
-    QSize deviceSize() const;
-    QRect gridArea() const;
-    Axis columnAxis() const;
-    Axis rowAxis() const;
-    QRect cellRect(int x, int y) const;
+    Layout layout() const;
     QRect toLogical(const QRect& device) const;
     int frameWidth() const;
     void applyCursor();
@@ -257,6 +265,7 @@ private:
     // A widget too large for it is drawn straight onto the screen instead.
     QImage cache_;
     bool cacheValid_ = false;
+    Layout layout_; // as the current paint draws
     // What the cache lacks: the LEDs changed since they were last drawn into it.
     std::vector<int> dirty_;
     // What the screen lacks, apart from what update() already has: the first LEDs of a
