@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 static_assert(usrGlimmra::maxDimension == glimmra::LedMatrix::maxSide);
 

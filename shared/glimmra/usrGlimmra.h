@@ -3,14 +3,10 @@
 #include "charset.h"
 #include "platform/colors.h"
 
-#include <QImage>
 #include <QPixmap>
 #include <QVariantMap>
 #include <QWidget>
-#include <array>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 class usrGlimmraPrivate;
 
