@@ -2,6 +2,7 @@
 
 #include "dotclock/keyscheme.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 
 #include <QTimer>
 
@@ -13,9 +14,11 @@ constexpr int cellWidth = 6;
 constexpr int timeLength = 8;
 constexpr std::int16_t rollRows = 7;
 
-// Character k (1-based), or the empty text past the end, which prints nothing.
+// Character k (1-based) as the widget prints it, or the empty text past the end,
+// which prints nothing.
 QString characterAt(const QString& text, int k) {
-    return k <= text.size() ? text.mid(k - 1, 1) : QString();
+    const QByteArray codes = platform::toCp1252(text);
+    return k <= codes.size() ? platform::fromCp1252(codes.mid(k - 1, 1)) : QString();
 }
 
 } // namespace
@@ -75,7 +78,7 @@ void Effects::BannerTick() {
     }
     display_.PrintText(bannerX_, 0, bannerText);
     --bannerX_;
-    if (bannerX_ < -cellWidth * bannerText.size()) {
+    if (bannerX_ < -cellWidth * platform::toCp1252(bannerText).size()) {
         clockkeys::switchOn(timer1_);
         timer3_.stop();
         // Every character differs from the empty text, so the whole clock rolls back in.

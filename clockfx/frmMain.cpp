@@ -20,6 +20,8 @@ static QTimer* makeTimer(QObject* parent, const char* name, int interval) {
     auto* timer = new QTimer(parent);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
+    // Without the default 5 % slack: an interval restarted by a key lasts its length.
+    timer->setTimerType(Qt::PreciseTimer);
     return timer;
 }
 

@@ -11,6 +11,8 @@ static QTimer* makeTimer(QObject* parent) {
     auto* timer = new QTimer(parent);
     timer->setObjectName(QStringLiteral("Timer1"));
     timer->setInterval(1000);
+    // Without the default 5 % slack: an interval restarted by a key lasts its length.
+    timer->setTimerType(Qt::PreciseTimer);
     return timer;
 }
 

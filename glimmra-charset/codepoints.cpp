@@ -14,7 +14,10 @@ char32_t codePointOf(int code) {
 
 bool isPrintableCode(int code) {
     const auto byte = static_cast<unsigned char>(code & 0xFF);
-    return byte >= 32 && byte != 127 && platform::cp1252ToUnicode(byte) != 0xFFFD;
+    // The five codes Windows-1252 leaves undefined stand for the C1 controls of their
+    // own number, which print nothing.
+    const char32_t ch = platform::cp1252ToUnicode(byte);
+    return byte >= 32 && byte != 127 && !(ch >= 0x80 && ch < 0xA0);
 }
 
 QString describeCode(int code) {

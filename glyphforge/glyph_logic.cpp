@@ -86,7 +86,9 @@ std::optional<int> keyAsciiCode(const QString& typed) {
 }
 
 QString testLine(const QString& input) {
-    return (input + QString(testLineLength, QLatin1Char(' '))).left(testLineLength);
+    // Cut by the characters the widget prints, not by UTF-16 units.
+    const QByteArray codes = platform::toCp1252(input).leftJustified(testLineLength, ' ', true);
+    return platform::fromCp1252(codes);
 }
 
 } // namespace glyphforge

@@ -1,6 +1,13 @@
 #include "ticker_engine.h"
 
+#include "platform/codepage.h"
+
 namespace tickertape {
+
+// Six columns for each character the widget prints a cell for.
+static int textWidth(const QString& text) {
+    return cellWidth * static_cast<int>(platform::toCp1252(text).size());
+}
 
 QString cutText(const QString& text) {
     if (text.size() <= maxTextLength) {
@@ -19,7 +26,7 @@ TickerEngine::TickerEngine(TickerDisplay& display) : display_(display) {
 
 void TickerEngine::StartText(const QString& text) {
     tickerText_ = cutText(text);
-    tickerWidth_ = cellWidth * static_cast<int>(tickerText_.size());
+    tickerWidth_ = textWidth(tickerText_);
     tickerX_ = display_.Columns();
     resumeX_ = display_.Columns();
 }
@@ -38,7 +45,7 @@ void TickerEngine::Tick() {
     }
     if (lineCount_ > 1) {
         tickerText_ = textLines_.at(nextLine_);
-        tickerWidth_ = cellWidth * static_cast<int>(tickerText_.size());
+        tickerWidth_ = textWidth(tickerText_);
     }
     ++nextLine_;
     if (nextLine_ > lineCount_ - 1) {

@@ -135,8 +135,8 @@ QString commentFor(int code) {
         return {};
     }
     const char32_t ch = platform::cp1252ToUnicode(static_cast<unsigned char>(code));
-    if (ch == 0xFFFD) {
-        return {};
+    if (ch >= 0x80 && ch < 0xA0) {
+        return {}; // the five undefined codes: controls, nothing to show
     }
     if (code == 32) {
         return QStringLiteral("Leerzeichen");

@@ -58,10 +58,16 @@ public:
     /// the classic 5 x 7 LED style, in rows 0 to 6; codes below 32 and 127 are blank.
     static const Charset& builtin();
 
-    /// The glyph of a code; only its low byte counts.
-    const Glyph& glyph(int code) const { return glyphs_[static_cast<std::size_t>(code & 0xFF)]; }
-    /// Replaces the glyph of a code; only its low byte counts.
-    void setGlyph(int code, const Glyph& g) { glyphs_[static_cast<std::size_t>(code & 0xFF)] = g; }
+    /// The glyph of a code; a code outside 0 to 255 has none and answers a blank glyph.
+    const Glyph& glyph(int code) const {
+        return inRange(code) ? glyphs_[static_cast<std::size_t>(code)] : noGlyph;
+    }
+    /// Replaces the glyph of a code; a code outside 0 to 255 does nothing.
+    void setGlyph(int code, const Glyph& g) {
+        if (inRange(code)) {
+            glyphs_[static_cast<std::size_t>(code)] = g;
+        }
+    }
     /// True when both sets have the same 256 glyphs.
     bool operator==(const Charset&) const = default;
 
@@ -85,6 +91,8 @@ public:
     CharsetResult save(QSaveFile& file) const;
 
 private:
+    static constexpr Glyph noGlyph{};
+    static bool inRange(int code) { return code >= 0 && code < glyphCount; }
     std::array<Glyph, glyphCount> glyphs_{};
 };
 

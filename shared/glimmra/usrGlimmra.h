@@ -4,13 +4,12 @@
 #include "color.h"
 #include "glimmra_export.h"
 
-#include <QImage>
 #include <QPixmap>
 #include <QVariantMap>
 #include <QWidget>
-#include <array>
-#include <unordered_map>
-#include <vector>
+#include <memory>
+
+class usrGlimmraPrivate;
 
 /// @file usrGlimmra.h
 /// The LED dot-matrix widget usrGlimmra.
@@ -53,88 +52,87 @@ public:
 
     /// The most columns or rows a widget has; larger values are cut to it.
     static constexpr int maxDimension = 1024;
-    /// The widest and highest the widget grows in pixels, whatever a layout asks for.
-    static constexpr int maxPixelSize = 4096;
 
     /// A widget of 6 by 8 unlit LEDs with the built-in character set and the
     /// default look.
     explicit usrGlimmra(QWidget* parent = nullptr);
+    ~usrGlimmra() override;
 
     /// Sets properties by their design keys ("columns", "ledhighbackcolor", ...),
     /// matched case-insensitively onto the property names. Unknown keys are ignored.
     void ApplyDesign(const QVariantMap& design);
 
     /// The number of LED columns. Default 6.
-    int Columns() const { return columns_; }
+    int Columns() const;
     /// Sets the number of columns, 1 to maxDimension; the LEDs that stay keep their
     /// state and colours, new ones are unlit.
     void SetColumns(int columns);
     /// The number of LED rows. Default 8.
-    int Rows() const { return rows_; }
+    int Rows() const;
     /// Sets the number of rows, 1 to maxDimension, at any time; as SetColumns().
     void SetRows(int rows);
 
     /// The colour around and between the LEDs. Default 0x000000 (black).
-    Color BackColor() const { return backColor_; }
+    Color BackColor() const;
     /// Sets the background colour; shown at once.
     void SetBackColor(Color c);
     /// The inside of a lit LED. Default 0x0000FF (red).
-    Color LedHighBackColor() const { return highBack_; }
+    Color LedHighBackColor() const;
     /// Sets the inside colour of lit LEDs; shown at once.
     void SetLedHighBackColor(Color c);
     /// The rim of a lit LED. Default 0xC0C0FF (pale red).
-    Color LedHighBorderColor() const { return highBorder_; }
+    Color LedHighBorderColor() const;
     /// Sets the rim colour of lit LEDs; shown at once.
     void SetLedHighBorderColor(Color c);
     /// The inside of an unlit LED without its own colour. Default 0x000040 (dark red).
-    Color LedLoBackColor() const { return loBack_; }
+    Color LedLoBackColor() const;
     /// Sets the inside colour of unlit LEDs; shown at once.
     void SetLedLoBackColor(Color c);
     /// The rim of an unlit LED without its own colour. Default 0x000000 (black).
-    Color LedLoBorderColor() const { return loBorder_; }
+    Color LedLoBorderColor() const;
     /// Sets the rim colour of unlit LEDs; shown at once.
     void SetLedLoBorderColor(Color c);
 
     /// The LED shape: 0 a rectangle filling its cell, 1 a square, 2 an oval, 3 a
     /// circle. Default 2.
-    int Shape() const { return shape_; }
+    int Shape() const;
     /// Sets the shape; values outside 0 to 3 are cut to that range.
     void SetShape(int shape);
     /// 1 a sunken 3D frame around the grid, 0 flat. Default 0.
-    int Appearance() const { return appearance_; }
+    int Appearance() const;
     /// Sets the appearance; any value but 0 counts as 1.
     void SetAppearance(int appearance);
     /// 1 a single frame line around the grid, 0 none. Default 1.
-    int BorderStyle() const { return borderStyle_; }
+    int BorderStyle() const;
     /// Sets the border style; any value but 0 counts as 1.
     void SetBorderStyle(int style);
     /// The width of each LED's rim in pixels. Default 1.
-    int DrawWidth() const { return drawWidth_; }
+    int DrawWidth() const;
     /// Sets the rim width, cut to 1 to 100 pixels.
     void SetDrawWidth(int width);
     /// The mouse pointer over the widget: 0 the default one, 2 a cross, 99 the
     /// MouseIcon() picture. Default 0.
-    int MousePointer() const { return mousePointer_; }
+    int MousePointer() const;
     /// Sets the mouse pointer; any other value gives the default one.
     void SetMousePointer(int pointer);
     /// The picture of the mouse pointer 99. Default none (a null pixmap).
-    QPixmap MouseIcon() const { return mouseIcon_; }
+    QPixmap MouseIcon() const;
     /// Sets the picture of the mouse pointer 99; a null pixmap gives the default one.
     void SetMouseIcon(const QPixmap& icon);
 
     /// Whether later text is drawn twice as wide, in cells of 12 columns. Default false.
-    bool DoubleWidth() const { return doubleWidth_; }
+    bool DoubleWidth() const;
     /// Sets double width for the text printed from now on.
-    void SetDoubleWidth(bool on) { doubleWidth_ = on; }
+    void SetDoubleWidth(bool on);
     /// Whether later text is drawn twice as high, in cells of 16 rows. Default false.
-    bool DoubleHeight() const { return doubleHeight_; }
+    bool DoubleHeight() const;
     /// Sets double height for the text printed from now on.
-    void SetDoubleHeight(bool on) { doubleHeight_ = on; }
+    void SetDoubleHeight(bool on);
     /// Whether later text is drawn inverted, its glyph LEDs unlit and the rest of
     /// each cell lit. Default false.
-    bool Inverted() const { return inverted_; }
+    bool Inverted() const;
     /// Sets inversion for the text printed from now on.
-    void SetInverted(bool on) { inverted_ = on; }
+    void SetInverted(bool on);
 
     /// The left edge inside the parent, in twips (1/1440 inch; 15 twips a pixel).
     double Left() const;
@@ -157,18 +155,20 @@ public:
     /// cell's top-left LED at (x, y), which may be off the grid. Every LED of each
     /// cell on the grid is set lit or unlit. A cell that would start right of the last
     /// column goes on at column 0 one text line lower; cells off the grid are clipped.
-    /// Characters are Windows-1252 codes; one that the code page lacks prints as '?'.
+    /// The text is taken in its composed form (NFC), one cell per character, each its
+    /// Windows-1252 code; a character that the code page lacks prints as '?'.
     void PrintText(int x, int y, const QString& text);
-    /// Prints one glyph, all LEDs of its cell, its top-left LED at (x, y).
+    /// Prints one glyph, all LEDs of its cell, its top-left LED at (x, y); a code
+    /// outside 0 to 255 prints nothing.
     void PrintChar(int x, int y, int code);
-    /// Replaces glyph @p code (0 to 255) with six column bytes, b0 the leftmost; bit
-    /// n of a byte is row n, bit 0 the top row.
+    /// Replaces glyph @p code (0 to 255; any other code does nothing) with six column
+    /// bytes, b0 the leftmost; bit n of a byte is row n, bit 0 the top row.
     void DefineChar(int code, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
                     std::uint8_t b4, std::uint8_t b5);
-    /// The glyph of a code (its low byte counts).
-    glimmra::Glyph GetChar(int code) const { return charset_.glyph(code); }
+    /// The glyph of a code; a code outside 0 to 255 has none and answers a blank glyph.
+    glimmra::Glyph GetChar(int code) const;
     /// The whole character set in use.
-    const glimmra::Charset& GetCharset() const { return charset_; }
+    const glimmra::Charset& GetCharset() const;
     /// Loads all 256 glyphs from a character-set file; on any failure the set in use
     /// stays as it was and the result says why. See glimmra::Charset::load().
     glimmra::CharsetResult LoadCharset(const QString& fileName);
@@ -252,79 +252,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct Led {
-        bool lit = false;
-        bool visible = true;
-        bool ownBack = false;
-        bool ownBorder = false;
-        bool dirty = false;
-        Color back = 0;
-        Color border = 0;
-    };
-
-    bool onGrid(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
-    Led& at(int x, int y) { return leds_[static_cast<std::size_t>(y) * columns_ + x]; }
-    const Led& at(int x, int y) const { return leds_[static_cast<std::size_t>(y) * columns_ + x]; }
-    void resizeGrid(int columns, int rows);
-    void changed(int x, int y);
-    struct SpriteKey {
-        int width;
-        int height;
-        Color fill;
-        Color rim;
-        bool operator==(const SpriteKey&) const = default;
-    };
-    struct SpriteKeyHash {
-        std::size_t operator()(const SpriteKey& k) const;
-    };
-    const QImage& sprite(int width, int height, Color fill, Color rim);
-    void drawLed(const QRect& area, int x, int y);
-    void requestRepaint();
-    void lookChanged();
-    void clearSprites();
-    void invalidateAll();
-    void flushDirty();
-    void dropDirty();
-    void ensureCache();
-    QRect gridArea() const;
-    int frameWidth() const;
     void applyCursor();
-    QPointF ledAt(const QPointF& pos) const;
-    void shiftPattern(int dx, int dy, bool wrap);
     double twipsOf(int index, int pixels) const;
     void placeTwips(int index, double twips);
 
-    int columns_ = 6;
-    int rows_ = 8;
-    std::vector<Led> leds_;
-    glimmra::Charset charset_;
-
-    Color backColor_ = 0x000000;
-    Color highBack_ = 0x0000FF;
-    Color highBorder_ = 0xC0C0FF;
-    Color loBack_ = 0x000040;
-    Color loBorder_ = 0x000000;
-    int shape_ = 2;
-    int appearance_ = 0;
-    int borderStyle_ = 1;
-    int drawWidth_ = 1;
-    int mousePointer_ = 0;
-    QPixmap mouseIcon_;
-    bool doubleWidth_ = false;
-    bool doubleHeight_ = false;
-    bool inverted_ = false;
-
-    // Every LED is drawn into this image when it changes; a repaint only copies it.
-    // Left, Top, Width, Height as last set in twips, and the pixels they gave.
-    std::array<double, 4> placedTwips_{};
-    std::array<int, 4> placedPixels_{-1, -1, -1, -1};
-
-    QImage cache_;
-    bool cacheValid_ = false;
-    std::vector<int> dirty_;
-    bool updateQueued_ = false;
-    std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
-    qreal spriteDpr_ = 0;
-    SpriteKey lastSpriteKey_{0, 0, 0, 0};
-    const QImage* lastSprite_ = nullptr;
+    std::unique_ptr<usrGlimmraPrivate> d_;
 };

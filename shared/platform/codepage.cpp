@@ -1,20 +1,42 @@
 #include "codepage.h"
 
 #include <QList>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <array>
 
 namespace platform {
 
 namespace {
 
-constexpr char32_t undefinedChar = 0xFFFD;
-
+// The five undefined codes stand for themselves.
 constexpr std::array<char32_t, 32> block80 = {
-    0x20AC,        undefinedChar, 0x201A, 0x0192, 0x201E, 0x2026,        0x2020, 0x2021,
-    0x02C6,        0x2030,        0x0160, 0x2039, 0x0152, undefinedChar, 0x017D, undefinedChar,
-    undefinedChar, 0x2018,        0x2019, 0x201C, 0x201D, 0x2022,        0x2013, 0x2014,
-    0x02DC,        0x2122,        0x0161, 0x203A, 0x0153, undefinedChar, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// Below U+0300 no character combines with another and every one is NFC.
+constexpr char16_t firstCombining = 0x0300;
+
+bool isVariationSelector(char32_t ch) {
+    return (ch >= 0xFE00 && ch <= 0xFE0F) || (ch >= 0xE0100 && ch <= 0xE01EF);
+}
+
+// One grapheme: its code when it is one character of the code page, perhaps with a
+// variation selector asking for text or emoji style; '?' otherwise.
+char codeOfGrapheme(QStringView grapheme) {
+    const QList<uint> points = grapheme.toUcs4();
+    if (points.isEmpty()) {
+        return '?';
+    }
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        if (!isVariationSelector(points[i])) {
+            return '?';
+        }
+    }
+    return static_cast<char>(unicodeToCp1252(points.front()).value_or('?'));
+}
 
 } // namespace
 
@@ -29,9 +51,6 @@ std::optional<unsigned char> unicodeToCp1252(char32_t ch) {
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) {
         return static_cast<unsigned char>(ch);
     }
-    if (ch == undefinedChar) {
-        return std::nullopt;
-    }
     for (std::size_t i = 0; i < block80.size(); ++i) {
         if (block80[i] == ch) {
             return static_cast<unsigned char>(0x80 + i);
@@ -43,8 +62,26 @@ std::optional<unsigned char> unicodeToCp1252(char32_t ch) {
 QByteArray toCp1252(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
-    for (const char32_t ch : text.toUcs4()) {
-        out.append(static_cast<char>(unicodeToCp1252(ch).value_or('?')));
+    const bool plain = std::all_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return c.unicode() < firstCombining; });
+    if (plain) {
+        for (const QChar c : text) {
+            out.append(static_cast<char>(unicodeToCp1252(c.unicode()).value_or('?')));
+        }
+        return out;
+    }
+    const QString nfc = text.normalized(QString::NormalizationForm_C);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, nfc);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > start;
+         start = end, end = graphemes.toNextBoundary()) {
+        const QStringView grapheme = QStringView(nfc).sliced(start, end - start);
+        if (grapheme == u"\r\n") {
+            // A line break is two codes in the code page, as in its files.
+            out.append("\r\n");
+        } else {
+            out.append(codeOfGrapheme(grapheme));
+        }
     }
     return out;
 }

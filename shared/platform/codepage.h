@@ -7,13 +7,16 @@
 namespace platform {
 
 // Windows-1252: Latin-1 with the 0x80-0x9F block holding € „ “ … instead of controls.
-// Codes 0x81, 0x8D, 0x8F, 0x90 and 0x9D are undefined and map to U+FFFD.
+// Codes 0x81, 0x8D, 0x8F, 0x90 and 0x9D are undefined; they map to the controls of
+// the same number and back, so that every byte read keeps its code.
 char32_t cp1252ToUnicode(unsigned char code);
 
 // The code of a character, or nothing when the code page lacks it.
 std::optional<unsigned char> unicodeToCp1252(char32_t ch);
 
-// Each character of a text as a code; characters the code page lacks become '?'.
+// The codes a text prints as, one per character as a reader sees it: normalised to
+// NFC, then each grapheme gets its code, or '?' where the code page has none. So
+// "u" + U+0308 is one "ü" and an emoji one '?'. Every width of a text counts these.
 QByteArray toCp1252(const QString& text);
 QString fromCp1252(const QByteArray& bytes);
 

@@ -52,6 +52,8 @@ private slots:
     void f1OpensTheAboutDialog();
     void keyRestartsTheClockInterval_data();
     void keyRestartsTheClockInterval();
+    void restartedIntervalLastsItsLength_data();
+    void restartedIntervalLastsItsLength();
     void layoutFillsTheWindow_data();
     void layoutFillsTheWindow();
     void layoutBelowTheFrameGivesNoSize_data();
@@ -277,6 +279,31 @@ void TestClockWindows::keyRestartsTheClockInterval() {
     QVERIFY(timer1->isActive());
     QVERIFY2(timer1->remainingTime() > interval / 2,
              qPrintable(QStringLiteral("next tick due in %1 ms").arg(timer1->remainingTime())));
+}
+
+void TestClockWindows::restartedIntervalLastsItsLength_data() {
+    QTest::addColumn<QString>("program");
+    for (const QString& program : programs) {
+        QTest::newRow(qPrintable(program)) << program;
+    }
+}
+
+void TestClockWindows::restartedIntervalLastsItsLength() {
+    // A timer with slack would move its deadline by up to 5 %, earlier or later; a
+    // key at several points of the interval shows either.
+    QFETCH(QString, program);
+    ScriptedDialogs dialogs;
+    testsupport::FakeClock clock;
+    auto window = makeWindow(program, dialogs, clock);
+    auto* timer1 = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    const int interval = timer1->interval();
+    for (int i = 0; i < 6; ++i) {
+        QTest::qWait(interval * (3 + i) / 10);
+        QTest::keyClick(window.get(), Qt::Key_Q);
+        const int left = timer1->remainingTime();
+        QVERIFY2(left <= interval && left >= interval - 20,
+                 qPrintable(QStringLiteral("%1 ms left of %2").arg(left).arg(interval)));
+    }
 }
 
 void TestClockWindows::layoutFillsTheWindow_data() {

@@ -27,6 +27,12 @@ void check(bool ok) {
     }
 }
 
+// The widget may be far larger than any picture of it the run can hold: its top-left.
+void renderCorner(usrGlimmra& w) {
+    QImage image(w.size().boundedTo(QSize(512, 512)).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    w.render(&image, QPoint(), QRegion(image.rect()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -135,11 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             w.SetWidth(in.i32());
             w.SetHeight(in.i32());
             break;
-        default: {
-            QImage image(w.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            w.render(&image);
+        default:
+            renderCorner(w);
             break;
-        }
         }
     }
     check(w.Columns() >= 1 && w.Columns() <= usrGlimmra::maxDimension);
@@ -151,7 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     check(!w.GetLed(w.Columns(), 0) && !w.GetLed(0, w.Rows()) && !w.GetLed(-1, -1));
-    QImage image(w.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    w.render(&image);
+    renderCorner(w);
     return 0;
 }

@@ -184,6 +184,13 @@ private slots:
                                     << "ABCDEFGHIJKLMNOPQRST";
         QTest::newRow("21") << "ABCDEFGHIJKLMNOPQRSTU"
                             << "ABCDEFGHIJKLMNOPQRST";
+        // Twenty characters as the widget prints them, not twenty UTF-16 units.
+        QTest::newRow("emoji count once")
+            << QString::fromUcs4(U"\U0001F600\U0001F600ABCDEFGHIJKLMNOPQRSTU")
+            << "??ABCDEFGHIJKLMNOPQR";
+        QTest::newRow("decomposed umlauts are one each")
+            << QString::fromUcs4(U"u\u0308u\u0308u\u0308ABCDEFGHIJKLMNOPQ")
+            << "üüüABCDEFGHIJKLMNOPQ";
     }
 
     void testLine() {

@@ -287,6 +287,32 @@ private slots:
         QCOMPARE(engine.tickerX(), 120);
     }
 
+    void theWidthCountsTheCellsTheWidgetPrints_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("plain") << "Grüße" << 5;
+        QTest::newRow("emoji") << QString::fromUcs4(U"A\U0001F600B") << 3;
+        QTest::newRow("decomposed umlaut") << QString::fromUcs4(U"u\u0308") << 1;
+        QTest::newRow("emoji joined into one")
+            << QString::fromUcs4(U"\U0001F468\u200D\U0001F469!") << 2;
+    }
+    void theWidthCountsTheCellsTheWidgetPrints() {
+        QFETCH(QString, text);
+        QFETCH(int, cells);
+        RecordingDisplay d;
+        TickerEngine engine(d);
+        engine.SetTypedText(text);
+        QCOMPARE(engine.tickerWidth(), 6 * cells);
+        // The text ends once its last cell has left the widget, not later.
+        usrGlimmra w;
+        w.SetColumns(120);
+        w.SetRows(7);
+        w.PrintText(1 - engine.tickerWidth(), 0, text);
+        QVERIFY(!anyLit(w));
+        w.PrintText(6 - engine.tickerWidth(), 0, text);
+        QVERIFY(anyLit(w));
+    }
+
     void aFarScrolledLongTextShowsItsRightPart() {
         // A narrow widget keeps the ticks cheap; the part shown must be that of the text.
         usrGlimmra w;

@@ -70,7 +70,8 @@ void TestCharset::builtinCoversEveryPrintableCharacter() {
                      qPrintable(QString::number(code)));
         }
         const char32_t ch = platform::cp1252ToUnicode(static_cast<unsigned char>(code));
-        const bool blank = code <= 32 || code == 127 || code == 0xA0 || ch == 0xFFFD;
+        // The five codes the code page leaves undefined stand for controls.
+        const bool blank = code <= 32 || code == 127 || code == 0xA0 || (ch >= 0x80 && ch < 0xA0);
         const bool lit = std::any_of(g.begin(), g.end(), [](std::uint8_t b) { return b != 0; });
         QVERIFY2(lit != blank, qPrintable(QStringLiteral("code %1").arg(code)));
     }

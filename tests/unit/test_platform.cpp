@@ -33,6 +33,9 @@ private slots:
     void codePage();
     void textDecoding_data();
     void textDecoding();
+    void textToCodes_data();
+    void textToCodes();
+    void everyByteReadKeepsItsCode();
     void keys_data();
     void keys();
     void mouseButtons();
@@ -137,7 +140,10 @@ void TestPlatform::codePage_data() {
     QTest::newRow("left quote") << 0x201Cu << 0x93;
     QTest::newRow("ellipsis") << 0x2026u << 0x85;
     QTest::newRow("Y diaeresis") << 0x178u << 0x9F;
-    QTest::newRow("C1 control is not in it") << 0x81u << -1;
+    QTest::newRow("undefined 0x81 keeps its code") << 0x81u << 0x81;
+    QTest::newRow("undefined 0x9D keeps its code") << 0x9Du << 0x9D;
+    QTest::newRow("C1 control where the euro is") << 0x80u << -1;
+    QTest::newRow("C1 control where the quote is") << 0x93u << -1;
     QTest::newRow("ideograph") << 0x4E00u << -1;
     QTest::newRow("emoji") << 0x1F600u << -1;
 }
@@ -170,12 +176,61 @@ void TestPlatform::textDecoding_data() {
     QTest::newRow("overlong is not utf-8") << QByteArray("\xC0\x80") << "À€";
     QTest::newRow("truncated sequence") << QByteArray("a\xE2\x82") << "aâ‚";
     QTest::newRow("surrogate is not utf-8") << QByteArray("\xED\xA0\x80") << "í\u00A0€";
+    QTest::newRow("undefined 1252 bytes")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << "\u0081\u008D\u008F\u0090\u009D";
 }
 
 void TestPlatform::textDecoding() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(platform::decodeTextBytes(bytes), text);
+}
+
+void TestPlatform::textToCodes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("codes");
+    QTest::newRow("plain") << "Hallo 09:05" << QByteArray("Hallo 09:05");
+    QTest::newRow("code page characters") << "Grüße € „ja“"
+                                          << QByteArray("Gr\xFC\xDF"
+                                                        "e \x80 \x84ja\x93");
+    QTest::newRow("emoji outside the plane is one character")
+        << QString::fromUcs4(U"A\U0001F600B") << QByteArray("A?B");
+    QTest::newRow("decomposed umlaut") << QString::fromUcs4(U"u\u0308") << QByteArray("\xFC");
+    QTest::newRow("decomposed e acute, then more") << QString::fromUcs4(U"Caf"
+                                                                        "e\u0301!")
+                                                   << QByteArray("Caf\xE9!");
+    QTest::newRow("letter with a mark it has no code for")
+        << QString::fromUcs4(U"q\u0308x") << QByteArray("?x");
+    QTest::newRow("emoji joined into one")
+        << QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467") << QByteArray("?");
+    QTest::newRow("flag") << QString::fromUcs4(U"\U0001F1E9\U0001F1EA") << QByteArray("?");
+    QTest::newRow("emoji-style copyright sign")
+        << QString::fromUcs4(U"\u00A9\uFE0F") << QByteArray("\xA9");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + u'a' << QByteArray("?a");
+    QTest::newRow("decomposed Hangul syllable")
+        << QString::fromUcs4(U"\u1100\u1161") << QByteArray("?");
+    QTest::newRow("line break stays two codes") << "a\r\nb" << QByteArray("a\r\nb");
+    QTest::newRow("line break beside a mark")
+        << QString::fromUcs4(U"\u00E4\r\na\u0308") << QByteArray("\xE4\r\n\xE4");
+    QTest::newRow("undefined codes' controls") << "\u0081\u009D" << QByteArray("\x81\x9D");
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+void TestPlatform::textToCodes() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, codes);
+    QCOMPARE(platform::toCp1252(text), codes);
+}
+
+void TestPlatform::everyByteReadKeepsItsCode() {
+    // A file read as Windows-1252: one byte, one character, and back the same byte.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        all.append(static_cast<char>(b));
+    }
+    const QString text = platform::decodeTextBytes(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(platform::toCp1252(text), all);
 }
 
 void TestPlatform::keys_data() {

@@ -1,10 +1,13 @@
 // The LED widget's model: text placement, glyphs, LEDs, colours, moves and mouse events.
 #include "glimmra/usrGlimmra.h"
 #include "platform/codepage.h"
+#include "platform/twips.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 #include <climits>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -80,6 +83,10 @@ private slots:
     void offGridCallsNeverFail_data();
     void offGridCallsNeverFail();
     void extremeSizesAndTexts();
+    void codesOutsideTheSetDoNothing_data();
+    void codesOutsideTheSetDoNothing();
+    void positionsThatAreNotNumbers_data();
+    void positionsThatAreNotNumbers();
     void twipsPlacement();
     void mouseEvents();
     void mousePointer();
@@ -181,6 +188,16 @@ void TestWidget::printTextPlacement_data() {
     QTest::newRow("6x8 one cell") << 6 << 8 << 0 << 0 << "Ä" << QList<Cell>{{0, 0, u'Ä'}};
     QTest::newRow("6x8 second char wraps below the grid")
         << 6 << 8 << 0 << 0 << "€x" << QList<Cell>{{0, 0, u'€'}};
+    QTest::newRow("emoji is one cell") << 24 << 8 << 0 << 0 << QString::fromUcs4(U"A\U0001F600B")
+                                       << QList<Cell>{{0, 0, u'A'}, {6, 0, u'?'}, {12, 0, u'B'}};
+    QTest::newRow("decomposed umlaut is one cell")
+        << 24 << 8 << 0 << 0 << QString::fromUcs4(U"u\u0308x")
+        << QList<Cell>{{0, 0, u'ü'}, {6, 0, u'x'}};
+    QTest::newRow("left of the grid counts characters, not units")
+        << 12 << 8 << -12 << 0 << QString::fromUcs4(U"\U0001F600a\u0308BC")
+        << QList<Cell>{{0, 0, u'B'}, {6, 0, u'C'}};
+    QTest::newRow("undefined code keeps its glyph")
+        << 6 << 8 << 0 << 0 << QStringLiteral("\u0081") << QList<Cell>{{0, 0, QChar(0x81)}};
     QTest::newRow("negative y lines above are skipped")
         << 12 << 8 << 0 << -16 << "abcdefXY"
         << QList<Cell>{{0, 0, u'e'}, {6, 0, u'f'}, {0, 8, u'X'}};
@@ -499,7 +516,7 @@ void TestWidget::extremeSizesAndTexts() {
     w.SetColumns(6);
     w.SetRows(8);
     for (int code : {-1, 256, INT_MIN, INT_MAX}) {
-        w.PrintChar(0, 0, code); // codes are taken modulo 256
+        w.PrintChar(0, 0, code);
         w.DefineChar(code, 1, 2, 3, 4, 5, 6);
     }
     w.SetShape(-7);
@@ -511,6 +528,79 @@ void TestWidget::extremeSizesAndTexts() {
     usrGlimmra ref;
     ref.PrintChar(0, 0, '?');
     QCOMPARE(picture(w), picture(ref));
+}
+
+void TestWidget::codesOutsideTheSetDoNothing_data() {
+    QTest::addColumn<int>("code");
+    QTest::newRow("300") << 300;
+    QTest::newRow("-212") << -212;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("256") << 256;
+    QTest::newRow("int min") << INT_MIN;
+    QTest::newRow("int max") << INT_MAX;
+}
+
+void TestWidget::codesOutsideTheSetDoNothing() {
+    QFETCH(int, code);
+    usrGlimmra w;
+    w.DefineChar(code, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF);
+    QVERIFY(w.GetCharset() == glimmra::Charset::builtin());
+    QCOMPARE(w.GetChar(code), glimmra::Glyph{});
+    w.SetLed(0, 0, true);
+    w.SetLed(5, 7, true);
+    const QString before = picture(w);
+    w.PrintChar(0, 0, code);
+    QCOMPARE(picture(w), before);
+}
+
+void TestWidget::positionsThatAreNotNumbers_data() {
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("x not a number") << nan << 25.0;
+    QTest::newRow("y not a number") << 35.0 << nan;
+    QTest::newRow("x infinite") << inf << 25.0;
+    QTest::newRow("x minus infinite") << -inf << 25.0;
+    QTest::newRow("y infinite") << 35.0 << inf;
+    QTest::newRow("both") << nan << -inf;
+}
+
+void TestWidget::positionsThatAreNotNumbers() {
+    QFETCH(double, x);
+    QFETCH(double, y);
+    usrGlimmra w;
+    w.SetColumns(10);
+    w.SetRows(5);
+    w.SetBorderStyle(0);
+    w.resize(100, 50);
+    QSignalSpy down(&w, &usrGlimmra::MouseDown);
+    QSignalSpy move(&w, &usrGlimmra::MouseMove);
+    const QPointF pos(x, y);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, pos, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    QMouseEvent drag(QEvent::MouseMove, pos, pos, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drag);
+    for (const QSignalSpy* spy : {&down, &move}) {
+        QCOMPARE(spy->size(), 1);
+        const float column = spy->at(0).at(2).toFloat();
+        const float row = spy->at(0).at(3).toFloat();
+        // A finite coordinate keeps its LED; one that is not a number is off the grid,
+        // as a whole number.
+        QVERIFY(std::isfinite(column) && std::floor(column) == column);
+        QVERIFY(std::isfinite(row) && std::floor(row) == row);
+        if (std::isfinite(x)) {
+            QCOMPARE(column, 3.0f);
+        } else {
+            QVERIFY(column < 0 || column >= 10);
+        }
+        if (std::isfinite(y)) {
+            QCOMPARE(row, 2.0f);
+        } else {
+            QVERIFY(row < 0 || row >= 5);
+        }
+    }
 }
 
 void TestWidget::twipsPlacement() {
@@ -529,8 +619,8 @@ void TestWidget::twipsPlacement() {
     QCOMPARE(w.Height(), 300.0);
     w.SetWidth(-200);
     QCOMPARE(w.width(), 0);
-    w.SetWidth(1e12); // no window is that wide: the widget stops at its largest size
-    QCOMPARE(w.width(), usrGlimmra::maxPixelSize);
+    w.SetWidth(1e12); // the widget sets no limit of its own
+    QCOMPARE(w.width(), platform::toPixels(1e12));
 }
 
 void TestWidget::mouseEvents() {

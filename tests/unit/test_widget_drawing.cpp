@@ -5,6 +5,8 @@
 
 #include <QPaintEvent>
 #include <QtTest>
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -57,6 +59,10 @@ private slots:
     void ledsSpreadEvenly();
     void changeRepaintsOnlyItsLed();
     void crispAtDevicePixels();
+    void everyLedAlike_data();
+    void everyLedAlike();
+    void ledsFillAnySize_data();
+    void ledsFillAnySize();
 
 private:
     std::unique_ptr<usrGlimmra> w;
@@ -196,6 +202,114 @@ void TestWidgetDrawing::crispAtDevicePixels() {
     const int py = int(cell.center().y() * shot.dpr);
     QCOMPARE(shot.image.pixel(px, py) & 0xFFFFFF, rgbOf(0x00FFFF));
     QCOMPARE(shot.image.pixel(px + int(2 * shot.dpr) + 1, py) & 0xFFFFFF, rgbOf(0x00FF00));
+}
+
+void TestWidgetDrawing::everyLedAlike_data() {
+    QTest::addColumn<double>("cell"); // the widget's size over the grid, frame included
+    for (const double cell : {2.0, 3.0, 4.0, 5.0, 7.0, 10.5, 12.0, 30.0}) {
+        QTest::addRow("%g px", cell) << cell;
+    }
+}
+
+void TestWidgetDrawing::everyLedAlike() {
+    // Read in logical pixels, which are device pixels only at ratio 1.
+    if (w->devicePixelRatioF() != 1) {
+        QSKIP("cells are read through their logical rectangles");
+    }
+    QFETCH(double, cell);
+    w->SetColumns(18);
+    w->SetRows(10);
+    w->resize(int(std::lround(18 * cell)), int(std::lround(10 * cell)));
+    w->SetAllLeds(true);
+    const QRgb back = rgbOf(0x404040);
+    for (const int shape : {0, 1, 2, 3}) {
+        for (const auto& [borderStyle, appearance, frame] :
+             {std::tuple{0, 0, 0}, {1, 0, 1}, {1, 1, 2}}) {
+            for (const int drawWidth : {1, 5}) {
+                w->SetShape(shape);
+                w->SetBorderStyle(borderStyle);
+                w->SetAppearance(appearance);
+                w->SetDrawWidth(drawWidth);
+                const QString where = QStringLiteral("shape %1, frame %2, rim %3")
+                                          .arg(shape)
+                                          .arg(frame)
+                                          .arg(drawWidth);
+                const QImage image = shoot(*w).image;
+                QSize led = w->LedRect(0, 0).size();
+                for (int x = 0; x < 18; ++x) {
+                    led = led.boundedTo(w->LedRect(x, 0).size());
+                }
+                for (int y = 0; y < 10; ++y) {
+                    led = led.boundedTo(w->LedRect(0, y).size());
+                }
+                // Edge to edge inside the frame, which covers none of them.
+                QCOMPARE(w->LedRect(0, 0).topLeft(), QPoint(frame, frame));
+                QCOMPARE(w->LedRect(17, 9).bottomRight(),
+                         QPoint(w->width() - 1 - frame, w->height() - 1 - frame));
+                const QImage first = image.copy(QRect(w->LedRect(0, 0).topLeft(), led));
+                for (int y = 0; y < 10; ++y) {
+                    for (int x = 0; x < 18; ++x) {
+                        const QRect cellRect = w->LedRect(x, y);
+                        const QRect sprite(cellRect.topLeft(), led);
+                        QVERIFY2(image.copy(sprite) == first,
+                                 qPrintable(where + QStringLiteral(": LED %1,%2").arg(x).arg(y)));
+                        // What a cell has beyond its LED is gap.
+                        for (int py = cellRect.top(); py <= cellRect.bottom(); ++py) {
+                            for (int px = cellRect.left(); px <= cellRect.right(); ++px) {
+                                if (!sprite.contains(px, py)) {
+                                    QCOMPARE(image.pixel(px, py) & 0xFFFFFF, back);
+                                }
+                            }
+                        }
+                    }
+                }
+                // However small, the LED shows its fill at its centre.
+                QVERIFY2((first.pixel((led.width() - 1) / 2, (led.height() - 1) / 2) & 0xFFFFFF) ==
+                             rgbOf(0x00FF00),
+                         qPrintable(where));
+            }
+        }
+    }
+}
+
+void TestWidgetDrawing::ledsFillAnySize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("clock 5000 px wide") << QSize(5000, 300);
+    QTest::newRow("8K screen") << QSize(7680, 4320);
+    QTest::newRow("a million pixels wide, drawn without a cache") << QSize(1000000, 300);
+}
+
+void TestWidgetDrawing::ledsFillAnySize() {
+    QFETCH(QSize, size);
+    w->SetColumns(60);
+    w->SetRows(15);
+    w->SetShape(0);
+    w->resize(size);
+    QCOMPARE(w->size(), size);
+    w->SetAllLeds(true);
+    w->SetLed(59, 14, false);
+    w->SetLedBackColor(59, 14, 0xFF0000);
+    w->SetLedVisible(30, 7, false);
+    // Small pieces of it, read where they lie: all of it would not fit in memory.
+    auto colourAt = [&](QPoint p) {
+        const qreal dpr = w->devicePixelRatioF();
+        QImage piece(QSize(1, 1) * dpr, QImage::Format_RGB32);
+        piece.setDevicePixelRatio(dpr);
+        piece.fill(Qt::magenta);
+        w->render(&piece, QPoint(), QRegion(QRect(p, QSize(1, 1))));
+        return piece.pixel(0, 0) & 0xFFFFFF;
+    };
+    auto centreOf = [&](int x, int y) { return QRectF(w->LedRect(x, y)).center().toPoint(); };
+    QCOMPARE(colourAt(centreOf(0, 0)), rgbOf(0x00FF00));
+    QCOMPARE(colourAt(centreOf(58, 14)), rgbOf(0x00FF00));
+    QCOMPARE(colourAt(centreOf(59, 0)), rgbOf(0x00FF00));
+    QCOMPARE(colourAt(centreOf(59, 14)), rgbOf(0xFF0000));
+    QCOMPARE(colourAt(centreOf(30, 7)), rgbOf(0x404040));
+    QCOMPARE(colourAt(QPoint(size.width() - 1, size.height() / 2)), rgbOf(0x000000)); // frame
+    QCOMPARE(w->LedRect(59, 14).bottomRight(), QPoint(size.width() - 2, size.height() - 2));
+    // A change shows there too.
+    w->SetLed(59, 0, false);
+    QCOMPARE(colourAt(centreOf(59, 0)), rgbOf(0x008000));
 }
 
 QTEST_MAIN(TestWidgetDrawing)

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "led_matrix.h"
+#include "color.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace glimmra {
+
+// How the LEDs look, apart from each one's state and own colours.
+struct LedLook {
+    glimmra::Color backColor = 0x000000;
+    glimmra::Color highBack = 0x0000FF;
+    glimmra::Color highBorder = 0xC0C0FF;
+    glimmra::Color loBack = 0x000040;
+    glimmra::Color loBorder = 0x000000;
+    int shape = 2;       // 0 rectangle filling its cell, 1 square, 2 oval, 3 circle
+    int appearance = 0;  // 1 a sunken 3D frame, 0 flat
+    int borderStyle = 1; // 1 a frame line, 0 none
+    int drawWidth = 1;   // rim width in pixels
+    bool operator==(const LedLook&) const = default;
+};
+
+// The picture of a widget's LEDs. Every LED is drawn into a cache when it changes and a
+// paint only copies it; a widget too large for a cache is drawn straight onto the
+// screen instead. It also sees that every change reaches the screen: the first LEDs
+// of a burst ask for their own rectangles at once, the rest for their box when the
+// burst is over.
+class LedDrawing final : public LedMatrix::Observer {
+public:
+    using Color = glimmra::Color;
+
+    LedDrawing(QWidget& widget, const LedMatrix& leds);
+
+    const LedLook& look() const { return look_; }
+    // Redraws everything when it differs.
+    void setLook(const LedLook& look);
+    // The widget's size, density or palette changed.
+    void lookChanged();
+
+    // Paints the region, in the widget's logical coordinates.
+    void paint(QPainter& painter, const QRegion& region);
+    // An LED's cell in the widget's logical coordinates, as it is drawn.
+    QRect ledRect(int x, int y) const;
+    // The LED column and row under a point, whole numbers; off the grid beyond it.
+    QPointF ledAt(const QPointF& pos) const;
+
+    void ledChanged(int x, int y) override;
+    void allChanged() override;
+
+private:
+    // Where the LEDs lie along one axis, in device pixels: every LED the same size,
+    // the pixels that do not divide evenly spread over the gaps between them, the first
+    // LED at the start of the grid area and the last at its end.
+    struct Axis {
+        int origin = 0;
+        int length = 0;
+        int count = 1;
+        int ledSize() const { return length / count; }
+        int start(int i) const;
+        // A cell runs from its LED's start to the next one's.
+        int end(int i) const { return i + 1 < count ? start(i + 1) : origin + length; }
+        // The LED whose cell holds the pixel; off the grid beyond either end.
+        std::int64_t indexAt(std::int64_t pixel) const;
+    };
+
+    // The places of the frame, the cells and the LEDs in device pixels, for one size
+    // and density of the widget.
+    struct Layout {
+        qreal dpr = 1;
+        QSize device;
+        int frame = 0;
+        Axis columns;
+        Axis rows;
+        QRect cell(int x, int y) const;
+        QRect sprite(int x, int y) const;
+        // What shapes 1 to 3 leave free in a sprite.
+        QSize shapeGap() const;
+    };
+
+    struct SpriteKey {
+        int width;
+        int height;
+        Color fill;
+        Color rim;
+        bool operator==(const SpriteKey&) const = default;
+    };
+    struct SpriteKeyHash {
+        std::size_t operator()(const SpriteKey& k) const;
+    };
+
+    int frameWidth() const;
+    Layout layout() const;
+    QRect toLogical(const QRect& device) const;
+    void paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const;
+    const QImage* sprite(int width, int height, Color fill, Color rim);
+    bool ledColours(int x, int y, Color& fill, Color& rim) const;
+    void drawLed(int x, int y);
+    void drawFrame(QPainter& painter) const;
+    bool ensureCache();
+    void paintWithoutCache(QPainter& painter, const QRegion& region);
+    void endBurst();
+    void clearSprites();
+    void invalidateAll();
+    void flushDirty();
+    void dropDirty();
+
+    QWidget& widget_;
+    const LedMatrix& leds_;
+    LedLook look_;
+
+    QImage cache_;
+    bool cacheValid_ = false;
+    Layout layout_; // as the current paint draws
+    // What the cache lacks: the LEDs changed since they were last drawn into it, in a
+    // list and flagged by grid index.
+    std::vector<int> dirty_;
+    std::vector<std::uint8_t> waiting_;
+    // What the screen lacks, apart from what update() already has: the LEDs of a burst
+    // past the first ones, as a box of LED indices asked for when the burst is over. A
+    // paint drawing the LEDs into the cache leaves it alone, so nothing it holds can be
+    // lost.
+    int burstSize_ = 0;
+    QRect unshown_;
+    bool burstEndQueued_ = false;
+
+    std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
+    qreal spriteDpr_ = 0;
+    SpriteKey lastSpriteKey_{0, 0, 0, 0};
+    const QImage* lastSprite_ = nullptr;
+};
+
+} // namespace glimmra

@@ -1,0 +1,235 @@
+#include "led_matrix.h"
+
+#include "platform/codepage.h"
+
+#include <algorithm>
+
+namespace glimmra {
+
+namespace {
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) {
+        --q;
+    }
+    return q;
+}
+
+} // namespace
+
+LedMatrix::LedMatrix() : charset_(Charset::builtin()) {
+    leds_.resize(static_cast<std::size_t>(columns_) * rows_);
+}
+
+void LedMatrix::changed(int x, int y) {
+    if (observer_) {
+        observer_->ledChanged(x, y);
+    }
+}
+
+void LedMatrix::allChanged() {
+    if (observer_) {
+        observer_->allChanged();
+    }
+}
+
+void LedMatrix::resize(int columns, int rows) {
+    columns = std::clamp(columns, 1, maxSide);
+    rows = std::clamp(rows, 1, maxSide);
+    if (columns == columns_ && rows == rows_) {
+        return;
+    }
+    std::vector<Led> grown(static_cast<std::size_t>(columns) * rows);
+    for (int y = 0; y < std::min(rows, rows_); ++y) {
+        for (int x = 0; x < std::min(columns, columns_); ++x) {
+            grown[static_cast<std::size_t>(y) * columns + x] = ledAt(x, y);
+        }
+    }
+    leds_ = std::move(grown);
+    columns_ = columns;
+    rows_ = rows;
+    allChanged();
+}
+
+void LedMatrix::setLit(int x, int y, bool lit) {
+    if (!onGrid(x, y)) {
+        return;
+    }
+    Led& led = ledAt(x, y);
+    if (led.lit != lit) {
+        led.lit = lit;
+        changed(x, y);
+    }
+}
+
+void LedMatrix::setAllLit(bool lit) {
+    for (Led& led : leds_) {
+        led.lit = lit;
+    }
+    allChanged();
+}
+
+void LedMatrix::setOwnBack(int x, int y, Color c) {
+    if (!onGrid(x, y)) {
+        return;
+    }
+    Led& led = ledAt(x, y);
+    if (!led.ownBack || led.back != c) {
+        led.ownBack = true;
+        led.back = c;
+        changed(x, y);
+    }
+}
+
+void LedMatrix::setOwnBorder(int x, int y, Color c) {
+    if (!onGrid(x, y)) {
+        return;
+    }
+    Led& led = ledAt(x, y);
+    if (!led.ownBorder || led.border != c) {
+        led.ownBorder = true;
+        led.border = c;
+        changed(x, y);
+    }
+}
+
+void LedMatrix::setVisible(int x, int y, bool visible) {
+    if (!onGrid(x, y)) {
+        return;
+    }
+    Led& led = ledAt(x, y);
+    if (led.visible != visible) {
+        led.visible = visible;
+        changed(x, y);
+    }
+}
+
+void LedMatrix::clear() {
+    for (Led& led : leds_) {
+        led.lit = false;
+        led.ownBack = false;
+        led.ownBorder = false;
+        led.back = 0;
+        led.border = 0;
+    }
+    allChanged();
+}
+
+void LedMatrix::shift(int dx, int dy, bool wrap) {
+    std::vector<Led> moved(leds_.size());
+    for (int y = 0; y < rows_; ++y) {
+        for (int x = 0; x < columns_; ++x) {
+            int sx = x - dx;
+            int sy = y - dy;
+            Led& target = moved[index(x, y)];
+            if (wrap) {
+                sx = (sx + columns_) % columns_;
+                sy = (sy + rows_) % rows_;
+            }
+            if (onGrid(sx, sy)) {
+                target = at(sx, sy);
+            }
+            target.visible = at(x, y).visible;
+        }
+    }
+    leds_ = std::move(moved);
+    allChanged();
+}
+
+void LedMatrix::printChar(int x, int y, int code) {
+    if (code < 0 || code >= glyphCount) {
+        return;
+    }
+    const Glyph& glyph = charset_.glyph(code);
+    // Double width and height make every glyph LED a 2 x 2 block.
+    const int sx = doubleWidth_ ? 2 : 1;
+    const int sy = doubleHeight_ ? 2 : 1;
+    const std::int64_t left = x;
+    const std::int64_t top = y;
+    if (left + glyphWidth * sx <= 0 || top + glyphHeight * sy <= 0 || left >= columns_ ||
+        top >= rows_) {
+        return;
+    }
+    for (int gc = 0; gc < glyphWidth; ++gc) {
+        const unsigned bits = glyph[static_cast<std::size_t>(gc)];
+        for (int dx = 0; dx < sx; ++dx) {
+            const std::int64_t cx = left + gc * sx + dx;
+            if (cx < 0 || cx >= columns_) {
+                continue;
+            }
+            for (int gr = 0; gr < glyphHeight; ++gr) {
+                const bool lit = ((bits >> gr) & 1u) != static_cast<unsigned>(inverted_);
+                for (int dy = 0; dy < sy; ++dy) {
+                    const std::int64_t cy = top + gr * sy + dy;
+                    if (cy < 0 || cy >= rows_) {
+                        continue;
+                    }
+                    Led& led = ledAt(static_cast<int>(cx), static_cast<int>(cy));
+                    if (led.lit != lit) {
+                        led.lit = lit;
+                        changed(static_cast<int>(cx), static_cast<int>(cy));
+                    }
+                }
+            }
+        }
+    }
+}
+
+const QByteArray& LedMatrix::codesOf(const QString& text) {
+    // The same string again (shared, so unchanged) or an equal one: its codes as before.
+    const bool same = text.size() == lastText_.size() &&
+                      (text.constData() == lastText_.constData() || text == lastText_);
+    if (!same) {
+        lastCodes_ = platform::toCp1252(text);
+    }
+    lastText_ = text;
+    return lastCodes_;
+}
+
+void LedMatrix::printText(int x, int y, const QString& text) {
+    // One cell per character, as the programs count a text's width. Only cells that
+    // touch the grid cost work: the leading cells left of it and the lines above it
+    // are skipped by arithmetic.
+    const QByteArray& codes = codesOf(text);
+    const std::int64_t n = codes.size();
+    const std::int64_t cw = glyphWidth * (doubleWidth_ ? 2 : 1);
+    const std::int64_t ch = glyphHeight * (doubleHeight_ ? 2 : 1);
+    const std::int64_t lastColumn = columns_ - 1;
+    const std::int64_t cellsPerLine = lastColumn / cw + 1;
+    std::int64_t i = 0;
+    std::int64_t pos = x;
+    std::int64_t top = y;
+    if (pos < 0) {
+        const std::int64_t left = std::min(floorDiv(-pos, cw), n);
+        i += left;
+        pos += left * cw;
+    }
+    while (i < n) {
+        if (pos > lastColumn) {
+            pos = 0;
+            top += ch;
+        }
+        if (top >= rows_) {
+            break;
+        }
+        if (top + ch <= 0) {
+            i += (lastColumn - pos) / cw + 1;
+            pos = lastColumn + 1;
+            if (i >= n) {
+                break;
+            }
+            const std::int64_t linesAbove = std::max<std::int64_t>(0, floorDiv(-top, ch) - 1);
+            const std::int64_t skip = std::min(linesAbove, (n - i) / cellsPerLine);
+            i += skip * cellsPerLine;
+            top += skip * ch;
+            continue;
+        }
+        const auto code = static_cast<unsigned char>(codes.at(static_cast<qsizetype>(i)));
+        printChar(static_cast<int>(pos), static_cast<int>(top), code);
+        ++i;
+        pos += cw;
+    }
+}
+
+} // namespace glimmra

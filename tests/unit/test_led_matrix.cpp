@@ -1,0 +1,121 @@
+// The LED grid on its own, without a widget: what it tells the picture that follows it.
+// A change it keeps quiet about would stay off the screen.
+#include "glimmra/led_matrix.h"
+
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+using glimmra::LedMatrix;
+
+// Records what a picture of the grid would be told.
+class Recorder final : public LedMatrix::Observer {
+public:
+    QList<QPoint> changed;
+    int all = 0;
+    void ledChanged(int x, int y) override { changed.append(QPoint(x, y)); }
+    void allChanged() override { ++all; }
+};
+
+QString pattern(const LedMatrix& m) {
+    QString out;
+    for (int y = 0; y < m.rows(); ++y) {
+        for (int x = 0; x < m.columns(); ++x) {
+            out += m.at(x, y).lit ? u'#' : u'.';
+        }
+        out += u'\n';
+    }
+    return out;
+}
+
+} // namespace
+
+using Step = std::function<void(LedMatrix&)>;
+Q_DECLARE_METATYPE(Step)
+
+class TestLedMatrix : public QObject {
+    Q_OBJECT
+
+private slots:
+    void toldOfEveryChange_data();
+    void toldOfEveryChange();
+    void textTellsTheLedsItChanged();
+};
+
+void TestLedMatrix::toldOfEveryChange_data() {
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QList<QPoint>>("changed");
+    QTest::addColumn<int>("all");
+    QTest::newRow("light") << Step([](LedMatrix& m) { m.setLit(2, 3, true); })
+                           << QList<QPoint>{{2, 3}} << 0;
+    QTest::newRow("light again: nothing") << Step([](LedMatrix& m) {
+        m.setLit(2, 3, true);
+        m.setLit(2, 3, true);
+    }) << QList<QPoint>{{2, 3}} << 0;
+    QTest::newRow("own colour, then the same again") << Step([](LedMatrix& m) {
+        m.setOwnBack(1, 1, 0xFF);
+        m.setOwnBack(1, 1, 0xFF);
+        m.setOwnBorder(1, 1, 0xFF);
+    }) << QList<QPoint>{{1, 1}, {1, 1}} << 0;
+    QTest::newRow("a first own colour, even 0")
+        << Step([](LedMatrix& m) { m.setOwnBack(0, 0, 0); }) << QList<QPoint>{{0, 0}} << 0;
+    QTest::newRow("hide") << Step([](LedMatrix& m) { m.setVisible(5, 7, false); })
+                          << QList<QPoint>{{5, 7}} << 0;
+    QTest::newRow("off the grid: nothing") << Step([](LedMatrix& m) {
+        m.setLit(-1, 0, true);
+        m.setOwnBack(6, 0, 1);
+        m.setVisible(0, 8, false);
+        m.printChar(6, 0, 'A');
+    }) << QList<QPoint>{} << 0;
+    QTest::newRow("all lit") << Step([](LedMatrix& m) { m.setAllLit(true); }) << QList<QPoint>{}
+                             << 1;
+    QTest::newRow("clear") << Step([](LedMatrix& m) { m.clear(); }) << QList<QPoint>{} << 1;
+    QTest::newRow("rotate") << Step([](LedMatrix& m) { m.shift(1, 0, true); }) << QList<QPoint>{}
+                            << 1;
+    QTest::newRow("new size") << Step([](LedMatrix& m) { m.resize(10, 4); }) << QList<QPoint>{}
+                              << 1;
+    QTest::newRow("same size: nothing")
+        << Step([](LedMatrix& m) { m.resize(6, 8); }) << QList<QPoint>{} << 0;
+}
+
+void TestLedMatrix::toldOfEveryChange() {
+    QFETCH(Step, step);
+    QFETCH(QList<QPoint>, changed);
+    QFETCH(int, all);
+    LedMatrix m;
+    Recorder recorder;
+    m.setObserver(&recorder);
+    step(m);
+    QCOMPARE(recorder.changed, changed);
+    QCOMPARE(recorder.all, all);
+}
+
+void TestLedMatrix::textTellsTheLedsItChanged() {
+    LedMatrix m;
+    m.resize(12, 8);
+    m.printText(0, 0, QStringLiteral("A"));
+    const QString before = pattern(m);
+    Recorder recorder;
+    m.setObserver(&recorder);
+    m.printText(0, 0, QStringLiteral("AB"));
+    // The A stays as it is; of the B's cell, exactly the LEDs that went on.
+    QStringList lines = before.split(u'\n');
+    const QStringList after = pattern(m).split(u'\n');
+    QList<QPoint> expected;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            if (lines[y][x] != after[y][x]) {
+                expected.append(QPoint(x, y));
+            }
+        }
+    }
+    QVERIFY(!expected.isEmpty());
+    std::sort(recorder.changed.begin(), recorder.changed.end(),
+              [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
+    QCOMPARE(recorder.changed, expected);
+    QCOMPARE(recorder.all, 0);
+}
+
+QTEST_APPLESS_MAIN(TestLedMatrix)
+#include "test_led_matrix.moc"
