@@ -48,6 +48,9 @@ int LedDrawing::Axis::start(int i) const {
 
 std::int64_t LedDrawing::Axis::indexAt(std::int64_t pixel) const {
     const std::int64_t p = pixel - origin;
+    if (length <= 0) {
+        return p < 0 ? -1 : count; // the frame leaves no room: every pixel is off the grid
+    }
     if (p < 0 || p >= length) {
         // Off the grid the cells go on at the average pitch.
         return floorDiv(p * count, length);

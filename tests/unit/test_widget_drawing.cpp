@@ -63,6 +63,8 @@ private slots:
     void everyLedAlike();
     void ledsFillAnySize_data();
     void ledsFillAnySize();
+    void frameLeavingNoRoom_data();
+    void frameLeavingNoRoom();
 
 private:
     std::unique_ptr<usrGlimmra> w;
@@ -310,6 +312,28 @@ void TestWidgetDrawing::ledsFillAnySize() {
     // A change shows there too.
     w->SetLed(59, 0, false);
     QCOMPARE(colourAt(centreOf(59, 0)), rgbOf(0x008000));
+}
+
+void TestWidgetDrawing::frameLeavingNoRoom_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small") << QSize(3, 3);
+    // At twice the density this is too large for a cache and drawn without one.
+    QTest::newRow("as wide as a widget can be") << QSize(QWIDGETSIZE_MAX, 4);
+}
+
+void TestWidgetDrawing::frameLeavingNoRoom() {
+    // The sunken frame takes two pixels on each side: no LED fits, and nothing fails.
+    QFETCH(QSize, size);
+    w->SetAppearance(1);
+    w->resize(size);
+    w->SetAllLeds(true);
+    const qreal dpr = w->devicePixelRatioF();
+    QImage piece(QSize(3, 3) * dpr, QImage::Format_RGB32);
+    piece.setDevicePixelRatio(dpr);
+    piece.fill(Qt::magenta);
+    w->render(&piece, QPoint(), QRegion(0, 0, 3, 3));
+    QCOMPARE(piece.pixel(0, 0) & 0xFFFFFF, 0x808080u);
+    QVERIFY((piece.pixel(piece.width() - 1, piece.height() - 1) & 0xFFFFFF) != rgbOf(0x00FF00));
 }
 
 QTEST_MAIN(TestWidgetDrawing)
