@@ -65,6 +65,8 @@ private slots:
     void ledsFillAnySize();
     void frameLeavingNoRoom_data();
     void frameLeavingNoRoom();
+    void neighboursKeepApart_data();
+    void neighboursKeepApart();
 
 private:
     std::unique_ptr<usrGlimmra> w;
@@ -334,6 +336,50 @@ void TestWidgetDrawing::frameLeavingNoRoom() {
     w->render(&piece, QPoint(), QRegion(0, 0, 3, 3));
     QCOMPARE(piece.pixel(0, 0) & 0xFFFFFF, 0x808080u);
     QVERIFY((piece.pixel(piece.width() - 1, piece.height() - 1) & 0xFFFFFF) != rgbOf(0x00FF00));
+}
+
+void TestWidgetDrawing::neighboursKeepApart_data() {
+    QTest::addColumn<QSize>("grid");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("shape");
+    // A pitch just below a whole number leaves one gap without a leftover pixel.
+    QTest::newRow("dotclock 60 x 15 in 316 x 135, oval") << QSize(60, 15) << QSize(316, 135) << 2;
+    QTest::newRow("ticker 120 x 7 in 605 x 65, circle") << QSize(120, 7) << QSize(605, 65) << 3;
+    QTest::newRow("48 x 7 in 318 x 137, square") << QSize(48, 7) << QSize(318, 137) << 1;
+    QTest::newRow("8 x 4 in 320 x 160, oval") << QSize(8, 4) << QSize(320, 160) << 2;
+}
+
+// Every column and every row of LEDs is parted from the next by background, as the
+// eye sees a grid of separate LEDs.
+void TestWidgetDrawing::neighboursKeepApart() {
+    QFETCH(QSize, grid);
+    QFETCH(QSize, size);
+    QFETCH(int, shape);
+    w->SetColumns(grid.width());
+    w->SetRows(grid.height());
+    w->SetShape(shape);
+    w->SetBorderStyle(0);
+    w->SetAllLeds(true);
+    w->resize(size);
+    const QImage image = shoot(*w).image;
+    QList<bool> byColumn(image.width(), false);
+    QList<bool> byRow(image.height(), false);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != rgbOf(0x404040)) {
+                byColumn[x] = byRow[y] = true;
+            }
+        }
+    }
+    const auto runs = [](const QList<bool>& marks) {
+        int n = 0;
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            n += marks[i] && (i == 0 || !marks[i - 1]) ? 1 : 0;
+        }
+        return n;
+    };
+    QCOMPARE(runs(byColumn), grid.width());
+    QCOMPARE(runs(byRow), grid.height());
 }
 
 QTEST_MAIN(TestWidgetDrawing)
