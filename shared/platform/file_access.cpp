@@ -66,9 +66,27 @@ QString errorText(int errorNumber) {
         return QStringLiteral("Es sind zu viele Dateien geöffnet.");
     case ENOMEM:
         return QStringLiteral("Der Speicher reicht nicht aus.");
+    case EAGAIN:
+        return QStringLiteral("Die Datei ist gerade nicht verfügbar.");
+    case EEXIST:
+        return QStringLiteral("Die Datei ist schon vorhanden.");
+    case EINTR:
+        return QStringLiteral("Der Vorgang wurde unterbrochen.");
+    case ESTALE:
+        return QStringLiteral("Die Datei auf dem Netzlaufwerk ist nicht mehr gültig.");
     default:
         return QString::fromLocal8Bit(std::strerror(errorNumber));
     }
+}
+
+QString errorText(const QString& systemText) {
+    // Qt reports file errors with the system's text for the error number, not the number.
+    for (int error = 1; error < 256; ++error) {
+        if (systemText == QString::fromLocal8Bit(std::strerror(error))) {
+            return errorText(error);
+        }
+    }
+    return systemText;
 }
 
 QString notRegularFileReason(const QString& path) {
@@ -109,6 +127,33 @@ OpenResult openRegularFile(QFile& file, const QString& path) {
     return {true, false, {}};
 }
 
+QString readAtMost(QFile& file, qint64 limit, QByteArray& out) {
+    out.clear();
+    const int fd = file.handle();
+    if (fd < 0) {
+        return errorText(EBADF);
+    }
+    // Read straight from the descriptor, so that a failure keeps its error number.
+    QByteArray buffer(static_cast<qsizetype>(limit), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, buffer.data() + got, static_cast<size_t>(limit - got));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errorText(errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    buffer.truncate(static_cast<qsizetype>(got));
+    out = buffer;
+    return {};
+}
+
 QString saveTargetProblem(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
@@ -121,7 +166,15 @@ QString saveTargetProblem(const QString& path) {
             return errno == ENOENT ? QString() : errorText(errno);
         }
     }
-    return S_ISREG(st.st_mode) ? QString() : kindReason(st.st_mode);
+    if (!S_ISREG(st.st_mode)) {
+        return kindReason(st.st_mode);
+    }
+    // The file is replaced only where it may be written: an immutable file or a read-only
+    // mount stops root too.
+    if (::access(name.constData(), W_OK) != 0) {
+        return errorText(errno);
+    }
+    return {};
 }
 
 } // namespace platform

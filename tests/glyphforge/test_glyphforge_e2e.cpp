@@ -2,6 +2,7 @@
 // save it, quit, and find it again in the file and on the next start; choose codes with
 // real keys, on the scroll bar, through dead keys and past the menus.
 #include "glimmra/charset.h"
+#include "special_files.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -380,6 +381,45 @@ private slots:
         e.clickLed(5, 7);
         QVERIFY2(e.waitForGlyph(dotDrawingMarked),
                  qPrintable(QStringLiteral("the grid shows ") + glyphText(e.glyph())));
+    }
+    // A FIFO named like the file, with no writer: the start and "&Laden" report it and go
+    // on, where opening it would wait for a writer for good.
+    void fifoInPlaceOfTheFile() {
+        const QString program = qEnvironmentVariable("BIN_glyphforge");
+        e2e::XSession x;
+        QVERIFY2(x.isRunning(), qPrintable(x.error()));
+        QTemporaryDir dir;
+        QVERIFY(testsupport::makeFifo(QDir(dir.path()).filePath("QXCharSet.txt")));
+        x.launch(program, {}, dir.path());
+        const QString title = QStringLiteral("glyphforge");
+        QString box = x.waitForWindow(title, 60000);
+        QVERIFY2(!box.isEmpty(), "no message at start");
+        x.focus(box);
+        x.key("Return");
+        const QString id = x.waitForWindow(caption, 60000);
+        QVERIFY2(!id.isEmpty(), "the editor window did not appear");
+        const EditorScreen screen = locate(x, id);
+        x.focus(id);
+        auto waitForGrid = [&](const glimmra::Glyph& g) {
+            return e2e::waitUntil([&] { return shownGlyph(x.screenshot(), screen) == g; }, 20000);
+        };
+        QVERIFY2(waitForGrid(glimmra::Charset::builtin().glyph(65)), "no built-in A");
+
+        // An unstored drawing, then "&Laden": the message comes and the drawing stays.
+        x.click(screen.clearButton().x(), screen.clearButton().y());
+        x.click(screen.led(0, 0).x(), screen.led(0, 0).y());
+        QVERIFY(waitForGrid(dotDrawing));
+        QVERIFY2(openCharsetMenu(x, screen), "the menu did not open");
+        x.key("l");
+        box = x.waitForWindow(title, 30000);
+        QVERIFY2(!box.isEmpty(), "no message on Laden");
+        x.focus(box);
+        x.key("Return");
+        QVERIFY(x.waitForWindowGone(title));
+        x.click(screen.led(5, 7).x(), screen.led(5, 7).y());
+        QVERIFY2(waitForGrid(dotDrawingMarked),
+                 qPrintable("the grid shows " + glyphText(shownGlyph(x.screenshot(), screen))));
+        QCOMPARE(testsupport::kindOf(QDir(dir.path()).filePath("QXCharSet.txt")), mode_t(S_IFIFO));
     }
 };
 
