@@ -379,9 +379,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 bool frmMain::scrollBarArrow(const QKeyEvent* key) {
     // Qt's scroll bar inverts its keys so that Up and PageUp go towards the minimum; on a
     // horizontal bar that turns Left and Right round. Left lowers the code, Right raises it.
-    if (key->modifiers() & ~Qt::KeypadModifier) {
-        return false;
-    }
     if (key->key() == Qt::Key_Left) {
         HScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
         return true;
