@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -133,23 +134,28 @@ QString readAtMost(QFile& file, qint64 limit, QByteArray& out) {
     if (fd < 0) {
         return errorText(EBADF);
     }
-    // Read straight from the descriptor, so that a failure keeps its error number.
-    QByteArray buffer(static_cast<qsizetype>(limit), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < limit) {
-        const ssize_t n = ::read(fd, buffer.data() + got, static_cast<size_t>(limit - got));
+    // Read straight from the descriptor, so that a failure keeps its error number; the
+    // buffer grows with what comes, not with the limit.
+    constexpr qint64 chunk = 64 * 1024;
+    QByteArray buffer;
+    while (buffer.size() < limit) {
+        const qsizetype have = buffer.size();
+        const qint64 want = std::min(chunk, limit - have);
+        buffer.resize(have + static_cast<qsizetype>(want));
+        const ssize_t n = ::read(fd, buffer.data() + have, static_cast<size_t>(want));
         if (n < 0) {
-            if (errno == EINTR) {
+            const int error = errno;
+            buffer.resize(have);
+            if (error == EINTR) {
                 continue;
             }
-            return errorText(errno);
+            return errorText(error);
         }
+        buffer.resize(have + n);
         if (n == 0) {
             break;
         }
-        got += n;
     }
-    buffer.truncate(static_cast<qsizetype>(got));
     out = buffer;
     return {};
 }
