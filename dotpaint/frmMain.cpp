@@ -91,7 +91,7 @@ void frmMain::createControls() {
                                              QStringLiteral("\u21E9"), QStringLiteral("\u21E8"),
                                              QStringLiteral("\u21E6")};
     QFont arrowFont(QStringLiteral("DejaVu Sans"));
-    arrowFont.setPixelSize(14);
+    arrowFont.setPointSizeF(8.25);
     for (int i = 0; i < 7; ++i) {
         auto* button = new QPushButton(captions[static_cast<std::size_t>(i)], fraTools);
         if (i >= 3) {

@@ -6,8 +6,10 @@
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -53,9 +55,15 @@ frmMain::frmMain(platform::Dialogs& dialogs, const QString& charsetFile, QWidget
     setFixedSize(size());
 
     // Key preview: the form sees every typed character before the focused control.
+    // The controls take input method text, so that dead keys compose here as in a text box.
     installEventFilter(this);
+    setAttribute(Qt::WA_InputMethodEnabled);
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
+        if (child->focusPolicy() != Qt::NoFocus && !qobject_cast<QMenuBar*>(child) &&
+            !qobject_cast<QMenu*>(child)) {
+            child->setAttribute(Qt::WA_InputMethodEnabled);
+        }
     }
 
     Form_Load();
@@ -91,7 +99,7 @@ void frmMain::createControls() {
     constexpr Arrow arrows[] = {
         {0, u'\u21E7', 120}, {3, u'\u21E6', 600}, {1, u'\u21E8', 1080}, {2, u'\u21E9', 1560}};
     QFont arrowFont(QStringLiteral("DejaVu Sans"));
-    arrowFont.setPixelSize(13);
+    arrowFont.setPointSizeF(8.25);
     for (const Arrow& a : arrows) {
         QPushButton* button = makeButton(client, QString(QChar(a.symbol)), 1920, a.top, 375, 375);
         button->setFont(arrowFont);
@@ -327,23 +335,59 @@ void frmMain::Form_KeyPress(int& KeyAscii) {
     }
 }
 
+bool frmMain::typedOnEditor(QObject* watched) const {
+    // A key the focused control ignores travels on to its parents; the form sees it only
+    // once, at the widget it was sent to. Keys that open, walk or leave a menu go to the
+    // menu bar or an open menu and type nothing.
+    const QWidget* target = focusWidget() ? focusWidget() : this;
+    return watched == target && !QApplication::activePopupWidget() &&
+           !qobject_cast<const QMenuBar*>(watched) && !qobject_cast<const QMenu*>(watched);
+}
+
+void frmMain::typeCharacters(const QString& text) {
+    // Each character counts as typed on its own, as when a composed sequence yields two.
+    for (const QChar ch : text) {
+        if (const std::optional<int> code = keyAsciiCode(QString(ch))) {
+            int KeyAscii = *code;
+            Form_KeyPress(KeyAscii);
+        }
+    }
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        // A key a child ignores travels on to its parents; the form sees it only once,
-        // at the widget it was sent to.
-        QWidget* target = focusWidget() ? focusWidget() : this;
         auto* key = static_cast<QKeyEvent*>(event);
-        // Tab moves the focus, and Alt with a key is a menu key: neither types a character.
+        // Tab moves the focus and Alt with a key is a menu key; Delete carries a control
+        // character here but types none.
         const bool typed = key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
-                           !(key->modifiers() & Qt::AltModifier);
-        if (watched == target && typed) {
-            if (const std::optional<int> code = keyAsciiCode(key->text())) {
-                int KeyAscii = *code;
-                Form_KeyPress(KeyAscii);
-            }
+                           key->key() != Qt::Key_Delete && !(key->modifiers() & Qt::AltModifier);
+        if (typed && typedOnEditor(watched)) {
+            typeCharacters(key->text());
+        }
+        if (watched == HScroll1 && scrollBarArrow(key)) {
+            return true;
+        }
+    } else if (event->type() == QEvent::InputMethod) {
+        // Dead keys and other composed input arrive as the input method's text.
+        if (typedOnEditor(watched)) {
+            typeCharacters(static_cast<QInputMethodEvent*>(event)->commitString());
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::scrollBarArrow(const QKeyEvent* key) {
+    // Qt's scroll bar inverts its keys so that Up and PageUp go towards the minimum; on a
+    // horizontal bar that turns Left and Right round. Left lowers the code, Right raises it.
+    if (key->key() == Qt::Key_Left) {
+        HScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    }
+    if (key->key() == Qt::Key_Right) {
+        HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    }
+    return false;
 }
 
 // --- menu "Zeichensatz" -----------------------------------------------------------------

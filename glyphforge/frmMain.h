@@ -10,6 +10,7 @@
 
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -111,6 +112,9 @@ private:
     void SelectColorScheme(QAction* Item);
     void applyColorItem(QAction* item, SchemeId scheme);
     void test_Unloaded();
+    bool typedOnEditor(QObject* watched) const;
+    void typeCharacters(const QString& text);
+    bool scrollBarArrow(const QKeyEvent* key);
     void showCharsetError(const QString& what, const QString& error);
 
     platform::Dialogs& dialogs_;

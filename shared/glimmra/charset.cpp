@@ -1,6 +1,7 @@
 #include "charset.h"
 
 #include "platform/codepage.h"
+#include "platform/file_access.h"
 
 #include <QFile>
 #include <QList>
@@ -37,7 +38,11 @@ CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& ou
     }
     // Editors that write a byte order mark in front of UTF-8 text are common.
     const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
-    const QList<QByteArray> lines = body.split('\n');
+    QList<QByteArray> lines = body.split('\n');
+    // A line end ends the last line; it does not begin another.
+    if (lines.size() > 1 && lines.constLast().isEmpty()) {
+        lines.removeLast();
+    }
     Charset result = base;
     std::array<bool, glyphCount> seen{};
     bool haveHeader = false;
@@ -83,9 +88,11 @@ CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& ou
         for (int row = 0; row < rowsPerGlyph; ++row) {
             const int rowLineNo = static_cast<int>(i + 1);
             if (i >= count) {
-                return lineError(
-                    rowLineNo,
-                    QStringLiteral("Reihe %1 von Zeichen %2 fehlt.").arg(row + 1).arg(code));
+                // Named at the last line, where the file ends.
+                return lineError(static_cast<int>(count),
+                                 QStringLiteral("die Datei endet, Reihe %1 von Zeichen %2 fehlt.")
+                                     .arg(row + 1)
+                                     .arg(code));
             }
             const QByteArray rowText = trimmedRight(lines[i]);
             ++i;
@@ -185,22 +192,30 @@ QByteArray Charset::serialize() const {
 }
 
 CharsetResult Charset::load(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.exists()) {
-        return {CharsetStatus::NotFound,
-                QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(fileName)};
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read, and nothing is opened in a way that can block: a FIFO
+    // or a device in its place is refused with the reason.
+    QFile file;
+    const platform::OpenResult opened = platform::openRegularFile(file, fileName);
+    if (!opened.ok) {
+        if (opened.notFound) {
+            return {CharsetStatus::NotFound,
+                    QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(fileName)};
+        }
         return {CharsetStatus::IoError,
                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                    .arg(fileName, file.errorString())};
+                    .arg(fileName, opened.reason)};
     }
     // Read one byte past the limit, so a larger file is refused without reading it all.
-    const QByteArray text = file.read(maxCharsetFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray text;
+    const QString readProblem = platform::readAtMost(file, maxCharsetFileSize + 1, text);
+    if (!readProblem.isEmpty()) {
         return {CharsetStatus::IoError,
                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                    .arg(fileName, file.errorString())};
+                    .arg(fileName, readProblem)};
+    }
+    if (text.size() > maxCharsetFileSize) {
+        return {CharsetStatus::Invalid,
+                QStringLiteral("„%1“, die Datei ist größer als 1 MiB.").arg(fileName)};
     }
     CharsetResult result = parse(text, *this);
     if (!result) {
@@ -210,6 +225,14 @@ CharsetResult Charset::load(const QString& fileName) {
 }
 
 CharsetResult Charset::save(const QString& fileName) const {
+    // The save replaces the file at the end of a link; a FIFO or a device there is no
+    // file to replace, and replacing it would destroy it.
+    const QString problem = platform::saveTargetProblem(fileName);
+    if (!problem.isEmpty()) {
+        return {CharsetStatus::IoError,
+                QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
+                    .arg(fileName, problem)};
+    }
     QSaveFile file(fileName);
     return save(file);
 }
@@ -225,7 +248,7 @@ CharsetResult Charset::save(QSaveFile& file) const {
                 ? QStringLiteral("nur %1 von %2 Bytes geschrieben, der Datenträger ist wohl voll.")
                       .arg(written)
                       .arg(text.size())
-                : file.errorString();
+                : platform::errorText(file.errorString());
         file.cancelWriting();
         return {CharsetStatus::IoError,
                 QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -66,9 +67,27 @@ QString errorText(int errorNumber) {
         return QStringLiteral("Es sind zu viele Dateien geöffnet.");
     case ENOMEM:
         return QStringLiteral("Der Speicher reicht nicht aus.");
+    case EAGAIN:
+        return QStringLiteral("Die Datei ist gerade nicht verfügbar.");
+    case EEXIST:
+        return QStringLiteral("Die Datei ist schon vorhanden.");
+    case EINTR:
+        return QStringLiteral("Der Vorgang wurde unterbrochen.");
+    case ESTALE:
+        return QStringLiteral("Die Datei auf dem Netzlaufwerk ist nicht mehr gültig.");
     default:
         return QString::fromLocal8Bit(std::strerror(errorNumber));
     }
+}
+
+QString errorText(const QString& systemText) {
+    // Qt reports file errors with the system's text for the error number, not the number.
+    for (int error = 1; error < 256; ++error) {
+        if (systemText == QString::fromLocal8Bit(std::strerror(error))) {
+            return errorText(error);
+        }
+    }
+    return systemText;
 }
 
 QString notRegularFileReason(const QString& path) {
@@ -109,6 +128,38 @@ OpenResult openRegularFile(QFile& file, const QString& path) {
     return {true, false, {}};
 }
 
+QString readAtMost(QFile& file, qint64 limit, QByteArray& out) {
+    out.clear();
+    const int fd = file.handle();
+    if (fd < 0) {
+        return errorText(EBADF);
+    }
+    // Read straight from the descriptor, so that a failure keeps its error number; the
+    // buffer grows with what comes, not with the limit.
+    constexpr qint64 chunk = 64 * 1024;
+    QByteArray buffer;
+    while (buffer.size() < limit) {
+        const qsizetype have = buffer.size();
+        const qint64 want = std::min(chunk, limit - have);
+        buffer.resize(have + static_cast<qsizetype>(want));
+        const ssize_t n = ::read(fd, buffer.data() + have, static_cast<size_t>(want));
+        if (n < 0) {
+            const int error = errno;
+            buffer.resize(have);
+            if (error == EINTR) {
+                continue;
+            }
+            return errorText(error);
+        }
+        buffer.resize(have + n);
+        if (n == 0) {
+            break;
+        }
+    }
+    out = buffer;
+    return {};
+}
+
 QString saveTargetProblem(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
@@ -121,7 +172,15 @@ QString saveTargetProblem(const QString& path) {
             return errno == ENOENT ? QString() : errorText(errno);
         }
     }
-    return S_ISREG(st.st_mode) ? QString() : kindReason(st.st_mode);
+    if (!S_ISREG(st.st_mode)) {
+        return kindReason(st.st_mode);
+    }
+    // The file is replaced only where it may be written: an immutable file or a read-only
+    // mount stops root too.
+    if (::access(name.constData(), W_OK) != 0) {
+        return errorText(errno);
+    }
+    return {};
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QFile;
@@ -9,6 +10,9 @@ namespace platform {
 // The reason for a system error number, in German; the system's own text only for
 // numbers without a German one.
 QString errorText(int errorNumber);
+// The same for the system's own text of an error number, as Qt reports file errors;
+// any other text comes back as it is.
+QString errorText(const QString& systemText);
 
 // Why a path that exists is no regular file ("Das ist eine benannte Pipe (FIFO)."),
 // after following symbolic links; empty for a regular file or a path that is not there.
@@ -25,8 +29,12 @@ struct OpenResult {
 // device, a socket, a folder) is refused without being opened in a way that can block.
 OpenResult openRegularFile(QFile& file, const QString& path);
 
+// Reads at most `limit` bytes from a file opened by openRegularFile and not read from
+// yet. Empty when it worked, else the German reason.
+QString readAtMost(QFile& file, qint64 limit, QByteArray& out);
+
 // Whether a file may be replaced at `path`: it is not there yet, or it is a regular file
-// or a symbolic link to one. Empty when it may, else the German reason.
+// or a symbolic link to one, and may be written. Empty when it may, else the German reason.
 QString saveTargetProblem(const QString& path);
 
 } // namespace platform

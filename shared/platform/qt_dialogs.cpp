@@ -1,5 +1,7 @@
 #include "qt_dialogs.h"
 
+#include "modal_input.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -47,7 +49,8 @@ std::optional<QString> QtDialogs::inputBox(const QString& caption, const QString
     }
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
-    if (dialog.exec() != QDialog::Accepted) {
+    // What was typed or clicked behind the key that closes the box waits for the answer.
+    if (execHoldingLateInput(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
     return dialog.textValue();

@@ -99,6 +99,10 @@ void TestTools::arrowsMoveThePicture() {
     QFETCH(int, dx);
     QFETCH(int, dy);
     Window w;
+    // The arrow caption is the font the system matched: the outlined arrows at 8.25 pt.
+    const QFontInfo caption(w->cmdTools[static_cast<std::size_t>(index)]->font());
+    QCOMPARE(caption.family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(caption.pointSizeF(), 8.25);
     Window::click(w->usrGlimmra1, 40, 40, Qt::LeftButton);
     Window::click(w->usrGlimmra1, 41, 40, Qt::RightButton);
     w.tool(1);

@@ -1,10 +1,13 @@
 // The real program under Xvfb: pick a colour with a real click, drag across the canvas,
-// then clear to a Shift-picked white. The places come from the window's twips layout.
+// then clear to a Shift-picked white; write texts with input queued behind the text box.
+// The places come from the window's twips layout.
+#include "glimmra/charset.h"
 #include "xsession.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -37,6 +40,8 @@ private slots:
     void initTestCase();
     void dragPaintsInPickedRed();
     void clearToShiftPickedWhite();
+    void inputQueuedBehindTheTextBox_data();
+    void inputQueuedBehindTheTextBox();
 
 private:
     QPoint canvasLed(int x, int y) const {
@@ -54,7 +59,13 @@ private:
                                 px(60) + px(300 + 360 * index) + px(375) / 2);
     }
 
+    // How many LEDs of the canvas differ from `text` written in red at (x0, y0), counting
+    // every other LED as one that must be unlit; a painted LED may be left out.
+    int textMismatches(const QImage& shot, int x0, int y0, const QString& text,
+                       QPoint leftOut = {-1, -1}) const;
+
     std::unique_ptr<e2e::XSession> session_;
+    QProcess* process_ = nullptr;
     QString window_;
     QPoint client_; // top-left of the client area, below the menu bar
     QSizeF outer_;  // the window's outer size in twips
@@ -65,7 +76,7 @@ void TestE2EDotpaint::initTestCase() {
     QVERIFY2(session_->isRunning(), qPrintable(session_->error()));
     const QString program = qEnvironmentVariable("BIN_dotpaint");
     QVERIFY(!program.isEmpty());
-    session_->launch(program);
+    process_ = session_->launch(program);
     window_ = session_->waitForWindow(QStringLiteral("QX-Glimmra-Draw"), 60000);
     QVERIFY(!window_.isEmpty());
     QRect geometry = session_->geometry(window_);
@@ -181,6 +192,111 @@ void TestE2EDotpaint::clearToShiftPickedWhite() {
     }
     QVERIFY2(allWhite,
              qPrintable(QStringLiteral("LED %1, %2 is not white").arg(failed.x()).arg(failed.y())));
+}
+
+int TestE2EDotpaint::textMismatches(const QImage& shot, int x0, int y0, const QString& text,
+                                    QPoint leftOut) const {
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            if (QPoint(x, y) == leftOut) {
+                continue;
+            }
+            bool lit = false;
+            const int cell = (x - x0) / 6;
+            if (x >= x0 && y >= y0 && y < y0 + 8 && cell < text.size()) {
+                const glimmra::Glyph& g = glimmra::Charset::builtin().glyph(text[cell].toLatin1());
+                lit = (g[static_cast<std::size_t>((x - x0) % 6)] >> (y - y0)) & 1;
+            }
+            const QPoint p = canvasLed(x, y);
+            if (near(e2e::XSession::rgbAt(shot, p.x(), p.y()), 0xFF0000) != lit) {
+                ++wrong;
+            }
+        }
+    }
+    return wrong;
+}
+
+void TestE2EDotpaint::inputQueuedBehindTheTextBox_data() {
+    QTest::addColumn<bool>("onCls"); // the click queued behind Return: on "CLS", or the canvas
+    QTest::newRow("Return and a click on the canvas") << false;
+    QTest::newRow("Return and a click on CLS") << true;
+}
+
+// The program is stopped while Return and a click are sent, so both wait in its queue
+// together, as with a slow machine or a quick user. The text is written first; the click
+// is handled after it, still with the TEXT tool where it falls on the canvas.
+void TestE2EDotpaint::inputQueuedBehindTheTextBox() {
+    QFETCH(bool, onCls);
+    const QString title = QStringLiteral("dotpaint");
+    const qint64 pid = process_->processId();
+    QVERIFY(pid > 0);
+    // Red text on a cleared canvas.
+    const QPoint red = paletteLed(0, 5);
+    session_->click(red.x(), red.y(), 1);
+    const QPoint cls = toolButton(2);
+    session_->click(cls.x(), cls.y(), 1);
+    const QPoint text = toolButton(1);
+    session_->click(text.x(), text.y(), 1);
+    const QPoint first = canvasLed(10, 20);
+    session_->click(first.x(), first.y(), 1);
+    const QString box = session_->waitForWindow(title, 20000);
+    QVERIFY2(!box.isEmpty(), "no text box");
+    session_->focus(box);
+    session_->type(QStringLiteral("AAAA"));
+
+    QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+    session_->key(QStringLiteral("Return"));
+    const QPoint second = onCls ? cls : canvasLed(16, 10);
+    session_->click(second.x(), second.y(), 1);
+    QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+
+    QImage shot;
+    auto shows = [&](int x0, int y0, const QString& t, QPoint leftOut = {-1, -1}) {
+        return e2e::waitUntil(
+            [&] {
+                shot = session_->screenshot();
+                return textMismatches(shot, x0, y0, t, leftOut) == 0;
+            },
+            20000);
+    };
+    if (onCls) {
+        // The box is gone, the text was written and then cleared. A painted LED after it
+        // shows when all of that has been handled.
+        QVERIFY(session_->waitForWindowGone(title, 20000));
+        const QPoint paint = canvasLed(100, 100);
+        session_->click(paint.x(), paint.y(), 1);
+        QVERIFY2(shows(0, 0, QString(), {100, 100}) &&
+                     near(e2e::XSession::rgbAt(shot, paint.x(), paint.y()), 0xFF0000),
+                 qPrintable(QStringLiteral("%1 LEDs are wrong on the cleared canvas")
+                                .arg(textMismatches(shot, 0, 0, QString(), {100, 100}))));
+        return;
+    }
+    // The first text is on the canvas while the click behind it asks for the next one.
+    QVERIFY2(shows(10, 20, QStringLiteral("AAAA")),
+             qPrintable(QStringLiteral("%1 LEDs differ from the first text")
+                            .arg(textMismatches(shot, 10, 20, QStringLiteral("AAAA")))));
+    const QString next = session_->waitForWindow(title, 20000);
+    QVERIFY2(!next.isEmpty(), "the click behind Return asked for no text");
+    session_->focus(next);
+    session_->type(QStringLiteral("BB"));
+    session_->key(QStringLiteral("Return"));
+    QVERIFY(session_->waitForWindowGone(title, 20000));
+    e2e::pause(300);
+    shot = session_->screenshot();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const bool inFirst = x >= 10 && x < 34 && y >= 20 && y < 28;
+            const bool inSecond = x >= 16 && x < 28 && y >= 10 && y < 18;
+            const glimmra::Glyph& g = glimmra::Charset::builtin().glyph(inFirst ? 'A' : 'B');
+            const bool lit = (inFirst && ((g[std::size_t((x - 10) % 6)] >> (y - 20)) & 1)) ||
+                             (inSecond && ((g[std::size_t((x - 16) % 6)] >> (y - 10)) & 1));
+            const QPoint p = canvasLed(x, y);
+            wrong += near(e2e::XSession::rgbAt(shot, p.x(), p.y()), 0xFF0000) != lit;
+        }
+    }
+    QCOMPARE(wrong, 0);
 }
 
 QTEST_MAIN(TestE2EDotpaint)

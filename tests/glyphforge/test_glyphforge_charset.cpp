@@ -1,6 +1,7 @@
 // Choosing the code, the character-set file, the unsaved-changes flag and closing.
 #include "glyphforge/glyph_logic.h"
 #include "glyphforge_fixture.h"
+#include "special_files.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -185,21 +186,63 @@ private:
     QFile file_;
 };
 
-// Files that are there but cannot be used; empty content stands for a folder in place
-// of the file.
+// Files that are there but cannot be used: a file with the content given, or something
+// that is no regular file in its place.
 void unusableFileRows() {
-    QTest::addColumn<QByteArray>("content"); // empty: a folder in place of the file
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("wrong header") << QByteArray("QXCharSet 2\n65\n") << "Zeile 1";
-    QTest::newRow("short row") << QByteArray("QXCharSet 1\n65\n#....\n") << "Zeile 3";
-    QTest::newRow("bad code") << QByteArray("QXCharSet 1\n\n# x\n300\n") << "Zeile 4";
-    QTest::newRow("folder in place") << QByteArray() << "gelesen";
+    QTest::newRow("wrong header") << "file" << QByteArray("QXCharSet 2\n65\n") << "Zeile 1";
+    QTest::newRow("short row") << "file" << QByteArray("QXCharSet 1\n65\n#....\n") << "Zeile 3";
+    QTest::newRow("bad code") << "file" << QByteArray("QXCharSet 1\n\n# x\n300\n") << "Zeile 4";
+    QTest::newRow("ends inside a glyph")
+        << "file" << QByteArray("QXCharSet 1\n65\n#.....\n......\n")
+        << "„QXCharSet.txt“, Zeile 4: die Datei endet, Reihe 3 von Zeichen 65 fehlt.";
     // Valid in its first MiB, so only the size is wrong with it.
     QByteArray huge = fileWithDotForA();
     while (huge.size() < 2 * 1024 * 1024) {
         huge += "# " + QByteArray(60, '-') + "\n";
     }
-    QTest::newRow("2 MiB") << huge << "größer als 1 MiB";
+    QTest::newRow("2 MiB") << "file" << huge << "„QXCharSet.txt“, die Datei ist größer als 1 MiB.";
+    const QString unreadable = QStringLiteral("„QXCharSet.txt“ kann nicht gelesen werden: ");
+    QTest::newRow("folder in place")
+        << "folder" << QByteArray() << unreadable + "Das ist ein Ordner";
+    QTest::newRow("fifo without writer")
+        << "fifo" << QByteArray() << unreadable + "Das ist eine benannte Pipe (FIFO)";
+    QTest::newRow("socket") << "socket" << QByteArray() << unreadable + "Das ist ein Socket";
+    QTest::newRow("link to /dev/zero")
+        << "device link" << QByteArray() << unreadable + "Das ist ein Gerät";
+    QTest::newRow("link to itself")
+        << "loop" << QByteArray() << unreadable + "Zu viele symbolische Verknüpfungen.";
+    QTest::newRow("read error") << "read error" << QByteArray()
+                                << unreadable + "Beim Lesen oder Schreiben ist ein "
+                                                "Ein-/Ausgabefehler aufgetreten.";
+}
+
+// Puts the row's kind of file in place as "QXCharSet.txt" in the current folder; a socket
+// lives as long as `socket`.
+void makeUnusable(const QString& kind, const QByteArray& content,
+                  std::optional<testsupport::SocketFile>& socket) {
+    const QString name = QStringLiteral("QXCharSet.txt");
+    if (kind == "file") {
+        writeFile(name, content);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(name));
+    } else if (kind == "fifo") {
+        QVERIFY(testsupport::makeFifo(name));
+    } else if (kind == "socket") {
+        socket.emplace(name);
+        QVERIFY(socket->bound());
+    } else if (kind == "device link") {
+        QVERIFY(QFile::link("/dev/zero", name));
+    } else if (kind == "loop") {
+        QVERIFY(QFile::link(name, name));
+    } else if (kind == "read error") {
+        // A regular file whose read fails: this process's memory at address 0.
+        QVERIFY(QFile::link("/proc/self/mem", name));
+    } else if (kind != "missing") {
+        QFAIL(qPrintable("no such kind: " + kind));
+    }
 }
 
 } // namespace
@@ -541,11 +584,18 @@ private slots:
     void failedSave_data() {
         QTest::addColumn<bool>("viaClosing");
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        const std::pair<const char*, const char*> faults[] = {
+            {"disk full", "der Datenträger ist wohl voll."},
+            {"folder in place", "Das ist ein Ordner, keine gewöhnliche Datei."},
+            {"read-only folder", "Der Zugriff wurde verweigert."},
+            {"read-only file", "Der Zugriff wurde verweigert."},
+            {"full file system", "Auf dem Datenträger ist kein Platz mehr frei."},
+            {"read-only mount", "Das Dateisystem ist schreibgeschützt."}};
         for (const bool viaClosing : {false, true}) {
-            for (const char* fault : {"disk full", "folder in place", "read-only folder",
-                                      "read-only file", "full file system", "read-only mount"}) {
+            for (const auto& [fault, reason] : faults) {
                 QTest::addRow("%s, %s", viaClosing ? "closing with Yes" : "Sichern", fault)
-                    << viaClosing << QString::fromLatin1(fault);
+                    << viaClosing << QString::fromLatin1(fault) << QString::fromUtf8(reason);
             }
         }
     }
@@ -553,6 +603,7 @@ private slots:
     void failedSave() {
         QFETCH(bool, viaClosing);
         QFETCH(QString, fault);
+        QFETCH(QString, reason);
         const bool folderInPlace = fault == "folder in place";
         EditorFixture f;
         // Declared after the fixture, so it is gone before the fixture's folder.
@@ -609,8 +660,8 @@ private slots:
         QCOMPARE(report.buttons, platform::MessageButtons::Ok);
         QVERIFY2(report.text.contains("nicht gesichert"), qPrintable(report.text));
         QVERIFY2(report.text.contains("QXCharSet.txt"), qPrintable(report.text));
-        // It says why, not the device's text for no error at all.
-        QVERIFY2(!report.text.contains(QFile().errorString()), qPrintable(report.text));
+        // It says why, in German.
+        QVERIFY2(report.text.endsWith(reason), qPrintable(report.text));
         QVERIFY(w.CharsetChanged());
         QVERIFY(w.isVisible());
         if (viaClosing) {
@@ -637,17 +688,66 @@ private slots:
         }
     }
 
+    // A save through a link to something that is no regular file is refused and leaves it
+    // as it was; the window stays with its changes.
+    void saveThroughALinkToANode_data() {
+        QTest::addColumn<bool>("viaClosing");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const bool viaClosing : {false, true}) {
+            const char* how = viaClosing ? "closing with Yes" : "Sichern";
+            QTest::addRow("%s, link to a fifo", how) << viaClosing << "fifo"
+                                                     << "Das ist eine benannte Pipe (FIFO)";
+            QTest::addRow("%s, link to a device node", how) << viaClosing << "device"
+                                                            << "Das ist ein Gerät";
+        }
+    }
+
+    void saveThroughALinkToANode() {
+        QFETCH(bool, viaClosing);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        EditorFixture f;
+        const QString node = f.path() + "/node";
+        if (kind == "fifo") {
+            QVERIFY(testsupport::makeFifo(node));
+        } else if (!testsupport::makeDeviceNode(node)) {
+            QSKIP(qPrintable("no device node can be made here: " + lastError()));
+        }
+        QVERIFY(QFile::link(node, "QXCharSet.txt"));
+        glyphforge::frmMain& w = f.open();
+        w.show();
+        f.dialogs.calls.clear(); // the start reports the link it cannot read
+        storeDrawing(w);
+        if (viaClosing) {
+            f.dialogs.messageAnswers.push_back(MessageResult::Yes);
+            QVERIFY(!w.close());
+        } else {
+            w.mCharsetSave->trigger();
+        }
+        const QString text = f.dialogs.messages().back();
+        QVERIFY2(text.contains("„QXCharSet.txt“ kann nicht geschrieben werden: " + reason),
+                 qPrintable(text));
+        QVERIFY(w.CharsetChanged());
+        QVERIFY(w.isVisible());
+        QCOMPARE(testsupport::kindOf("QXCharSet.txt"), mode_t(S_IFLNK));
+        if (kind == "fifo") {
+            QCOMPARE(testsupport::kindOf(node), mode_t(S_IFIFO));
+        } else {
+            QVERIFY(testsupport::isNullDeviceNode(node));
+        }
+    }
+
     void unusableFileAtStart_data() { unusableFileRows(); }
 
     void unusableFileAtStart() {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, content);
         QFETCH(QString, fault);
         EditorFixture f;
-        if (content.isEmpty()) {
-            QVERIFY(QDir().mkdir("QXCharSet.txt"));
-        } else {
-            writeFile("QXCharSet.txt", content);
-        }
+        std::optional<testsupport::SocketFile> socket;
+        makeUnusable(kind, content, socket);
+        // A FIFO opened the ordinary way would hold the start here for good.
         glyphforge::frmMain& w = f.open();
         QCOMPARE(f.dialogs.messages().size(), 1);
         const QString text = f.dialogs.messages().front();
@@ -662,10 +762,12 @@ private slots:
 
     void unusableFileOnLoad_data() {
         unusableFileRows();
-        QTest::newRow("missing") << QByteArray("-") << "nicht gefunden";
+        QTest::newRow("missing") << "missing" << QByteArray()
+                                 << "Die Datei „QXCharSet.txt“ wurde nicht gefunden.";
     }
 
     void unusableFileOnLoad() {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, content);
         QFETCH(QString, fault);
         EditorFixture f;
@@ -673,11 +775,8 @@ private slots:
         storeDrawing(w);
         w.usrGlimmra1->SetLed(3, 3, true); // an unstored touch on the stored drawing
         const glimmra::Glyph onGrid = encodeGrid(*w.usrGlimmra1);
-        if (content.isEmpty()) {
-            QVERIFY(QDir().mkdir("QXCharSet.txt"));
-        } else if (content != "-") {
-            writeFile("QXCharSet.txt", content);
-        }
+        std::optional<testsupport::SocketFile> socket;
+        makeUnusable(kind, content, socket);
         w.mCharsetLoad->trigger();
         QCOMPARE(f.dialogs.messages().size(), 1);
         const QString text = f.dialogs.messages().front();

@@ -1,13 +1,17 @@
 // The editor as a user meets it: draw a glyph with real clicks and a drag, store and
-// save it, quit, and find it again in the file and on the next start.
+// save it, quit, and find it again in the file and on the next start; choose codes with
+// real keys, on the scroll bar, through dead keys and past the menus.
 #include "glimmra/charset.h"
+#include "special_files.h"
 #include "xsession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -57,6 +61,122 @@ bool openCharsetMenu(e2e::XSession& x, const EditorScreen& screen) {
 
 QString colourText(QRgb c) {
     return QString::number(c & 0xFFFFFF, 16).rightJustified(6, '0');
+}
+
+// The editing grid as the screen shows it, or nothing while an LED is neither lit nor unlit.
+std::optional<glimmra::Glyph> shownGlyph(const QImage& shot, const EditorScreen& screen) {
+    glimmra::Glyph g{};
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 8; ++r) {
+            const QRgb colour =
+                e2e::XSession::rgbAt(shot, screen.led(c, r).x(), screen.led(c, r).y());
+            if (isLit(colour)) {
+                g[static_cast<std::size_t>(c)] |= static_cast<std::uint8_t>(1u << r);
+            } else if (!isUnlit(colour)) {
+                return std::nullopt;
+            }
+        }
+    }
+    return g;
+}
+
+// A character set in which every glyph spells its own code, so that the grid tells which
+// code is chosen, control codes included; a drawing spells none.
+glimmra::Glyph codeGlyph(int code) {
+    return {std::uint8_t(code), std::uint8_t(255 - code), 0xA5, 0x5A, 0xA5, 0x5A};
+}
+
+std::optional<int> codeOf(const glimmra::Glyph& g) {
+    return g == codeGlyph(g[0]) ? std::optional<int>(g[0]) : std::nullopt;
+}
+
+QString glyphText(const std::optional<glimmra::Glyph>& g) {
+    if (!g) {
+        return QStringLiteral("no clear picture");
+    }
+    if (const auto code = codeOf(*g)) {
+        return QStringLiteral("code %1").arg(*code);
+    }
+    QStringList bytes;
+    for (const std::uint8_t b : *g) {
+        bytes << QString::number(b);
+    }
+    return QStringLiteral("drawing {%1}").arg(bytes.join(", "));
+}
+
+// The editor started in a folder of its own on the code-spelling character set, with the
+// keyboard layout given, focused and ready for keys.
+class Editor {
+public:
+    explicit Editor(const QString& layout = QStringLiteral("us")) {
+        if (!x.isRunning()) {
+            error_ = x.error();
+            return;
+        }
+        // The layout must be in place before the program reads the keyboard map.
+        x.run(QStringLiteral("setxkbmap"), {layout});
+        const QByteArray query = x.run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+        if (!QString::fromLatin1(query).contains(QRegularExpression("layout: *" + layout + "\n"))) {
+            error_ = QStringLiteral("the keyboard layout %1 cannot be set: %2")
+                         .arg(layout, QString::fromLatin1(query));
+            return;
+        }
+        glimmra::Charset set;
+        for (int code = 0; code < 256; ++code) {
+            set.setGlyph(code, codeGlyph(code));
+        }
+        if (!set.save(QDir(dir_.path()).filePath(QStringLiteral("QXCharSet.txt")))) {
+            error_ = QStringLiteral("the character set was not written");
+            return;
+        }
+        x.launch(qEnvironmentVariable("BIN_glyphforge"), {}, dir_.path());
+        id_ = x.waitForWindow(caption, 60000);
+        if (id_.isEmpty()) {
+            error_ = QStringLiteral("the editor window did not appear");
+            return;
+        }
+        screen = locate(x, id_);
+        x.focus(id_);
+        if (!waitForCode(65)) {
+            error_ = QStringLiteral("the editor does not show code 65 at start");
+        }
+    }
+
+    // Empty when the editor is running.
+    const QString& error() const { return error_; }
+
+    std::optional<glimmra::Glyph> glyph() { return shownGlyph(x.screenshot(), screen); }
+
+    bool waitForGlyph(const glimmra::Glyph& expected) {
+        return e2e::waitUntil([&] { return glyph() == expected; }, 20000);
+    }
+    bool waitForCode(int code) { return waitForGlyph(codeGlyph(code)); }
+
+    void clickLed(int column, int row) {
+        x.click(screen.led(column, row).x(), screen.led(column, row).y());
+    }
+    void clickButton(QPoint p) { x.click(p.x(), p.y()); }
+
+    e2e::XSession x;
+    EditorScreen screen;
+
+private:
+    QTemporaryDir dir_;
+    QString id_;
+    QString error_;
+};
+
+// An unstored drawing on the current code: only the top-left LED lit. The press on the
+// grid leaves the focus on "Ändern", one of the editor's own controls.
+constexpr glimmra::Glyph dotDrawing{1, 0, 0, 0, 0, 0};
+// The same after a click on the bottom-right LED, the click that proves every key before
+// it was handled: a key that chose a code would have replaced the dot.
+constexpr glimmra::Glyph dotDrawingMarked{1, 0, 0, 0, 0, 128};
+
+bool drawDot(Editor& e) {
+    e.clickButton(e.screen.clearButton());
+    e.clickLed(0, 0);
+    return e.waitForGlyph(dotDrawing);
 }
 
 } // namespace
@@ -151,6 +271,155 @@ private slots:
                                         .arg(colourText(colour))));
             }
         }
+    }
+    // Keys that open, walk or leave a menu type nothing: the unstored drawing stays.
+    void menuKeysChooseNoCode() {
+        Editor e;
+        QVERIFY2(e.error().isEmpty(), qPrintable(e.error()));
+        struct Row {
+            const char* name;
+            QStringList opening; // the menu "Zeichensatz" shows after these
+            bool opens;
+            QStringList closing;
+            const char* letter; // then typed on the editor; each row a new one
+        };
+        const Row rows[] = {
+            {"Alt+Z, Esc, Esc", {"alt+z"}, true, {"Escape", "Escape"}, "c"},
+            {"Alt, Z, Esc, Esc", {"alt", "z"}, true, {"Escape", "Escape"}, "d"},
+            {"Alt+Z, X (no such item), Esc, Esc", {"alt+z"}, true, {"x", "Escape", "Escape"}, "e"},
+            {"Alt+Z, Right, Down, Esc, Esc",
+             {"alt+z"},
+             true,
+             {"Right", "Down", "Escape", "Escape"},
+             "f"},
+            {"Alt, Esc", {"alt"}, false, {"Escape"}, "g"},
+        };
+        const QPoint inMenu = e.screen.client(900, 450);
+        for (const Row& row : rows) {
+            QVERIFY2(drawDot(e), row.name);
+            for (const QString& k : row.opening) {
+                e.x.key(k);
+            }
+            if (row.opens) {
+                QVERIFY2(e2e::waitUntil(
+                             [&] {
+                                 return qBlue(e2e::XSession::rgbAt(e.x.screenshot(), inMenu.x(),
+                                                                   inMenu.y())) > 0x90;
+                             },
+                             20000),
+                         row.name);
+            }
+            for (const QString& k : row.closing) {
+                e.x.key(k);
+            }
+            e.clickLed(5, 7);
+            QVERIFY2(
+                e.waitForGlyph(dotDrawingMarked),
+                qPrintable(
+                    QStringLiteral("%1: the grid shows %2").arg(row.name, glyphText(e.glyph()))));
+            // The keyboard is back on the editor, where a typed character chooses its code.
+            e.x.key(row.letter);
+            QVERIFY2(
+                e.waitForCode(row.letter[0]),
+                qPrintable(
+                    QStringLiteral("%1: the grid shows %2").arg(row.name, glyphText(e.glyph()))));
+        }
+    }
+
+    // "Ändern" leaves the focus on the scroll bar, where the keys step the code.
+    void scrollBarKeys() {
+        Editor e;
+        QVERIFY2(e.error().isEmpty(), qPrintable(e.error()));
+        e.clickButton(e.screen.changeButton());
+        const struct {
+            const char* key;
+            int code;
+        } steps[] = {{"Right", 66},  {"Right", 67}, {"Left", 66},  {"Down", 67},
+                     {"Up", 66},     {"Next", 82},  {"Prior", 66}, {"End", 255},
+                     {"Right", 255}, {"Home", 0},   {"Left", 0},   {"Down", 1}};
+        for (const auto& step : steps) {
+            e.x.key(step.key);
+            QVERIFY2(e.waitForCode(step.code),
+                     qPrintable(QStringLiteral("%1 should give %2, the grid shows %3")
+                                    .arg(step.key)
+                                    .arg(step.code)
+                                    .arg(glyphText(e.glyph()))));
+        }
+    }
+
+    // On a German keyboard: dead keys compose, control keys keep their codes, and keys that
+    // type no character choose none.
+    void typedKeysOnAGermanKeyboard() {
+        Editor e(QStringLiteral("de"));
+        QVERIFY2(e.error().isEmpty(), qPrintable(e.error()));
+        const struct {
+            const char* name;
+            QStringList keys;
+            int code;
+        } typed[] = {
+            {"´ e", {"dead_acute", "e"}, 233}, {"^ a", {"dead_circumflex", "a"}, 226},
+            {"` a", {"dead_grave", "a"}, 224}, {"^ space", {"dead_circumflex", "space"}, 94},
+            {"ü", {"udiaeresis"}, 252},        {"AltGr+Q", {"ISO_Level3_Shift+q"}, '@'},
+            {"Backspace", {"BackSpace"}, 8},   {"Enter", {"Return"}, 13},
+            {"Esc", {"Escape"}, 27},           {"Ctrl+A", {"ctrl+a"}, 1},
+        };
+        for (const auto& row : typed) {
+            for (const QString& k : row.keys) {
+                e.x.key(k);
+            }
+            QVERIFY2(e.waitForCode(row.code),
+                     qPrintable(QStringLiteral("%1 should give %2, the grid shows %3")
+                                    .arg(row.name)
+                                    .arg(row.code)
+                                    .arg(glyphText(e.glyph()))));
+        }
+
+        QVERIFY(drawDot(e));
+        for (const char* k : {"Delete", "KP_Delete", "F5", "Insert", "Up", "Down"}) {
+            e.x.key(k);
+        }
+        e.clickLed(5, 7);
+        QVERIFY2(e.waitForGlyph(dotDrawingMarked),
+                 qPrintable(QStringLiteral("the grid shows ") + glyphText(e.glyph())));
+    }
+    // A FIFO named like the file, with no writer: the start and "&Laden" report it and go
+    // on, where opening it would wait for a writer for good.
+    void fifoInPlaceOfTheFile() {
+        const QString program = qEnvironmentVariable("BIN_glyphforge");
+        e2e::XSession x;
+        QVERIFY2(x.isRunning(), qPrintable(x.error()));
+        QTemporaryDir dir;
+        QVERIFY(testsupport::makeFifo(QDir(dir.path()).filePath("QXCharSet.txt")));
+        x.launch(program, {}, dir.path());
+        const QString title = QStringLiteral("glyphforge");
+        QString box = x.waitForWindow(title, 60000);
+        QVERIFY2(!box.isEmpty(), "no message at start");
+        x.focus(box);
+        x.key("Return");
+        const QString id = x.waitForWindow(caption, 60000);
+        QVERIFY2(!id.isEmpty(), "the editor window did not appear");
+        const EditorScreen screen = locate(x, id);
+        x.focus(id);
+        auto waitForGrid = [&](const glimmra::Glyph& g) {
+            return e2e::waitUntil([&] { return shownGlyph(x.screenshot(), screen) == g; }, 20000);
+        };
+        QVERIFY2(waitForGrid(glimmra::Charset::builtin().glyph(65)), "no built-in A");
+
+        // An unstored drawing, then "&Laden": the message comes and the drawing stays.
+        x.click(screen.clearButton().x(), screen.clearButton().y());
+        x.click(screen.led(0, 0).x(), screen.led(0, 0).y());
+        QVERIFY(waitForGrid(dotDrawing));
+        QVERIFY2(openCharsetMenu(x, screen), "the menu did not open");
+        x.key("l");
+        box = x.waitForWindow(title, 30000);
+        QVERIFY2(!box.isEmpty(), "no message on Laden");
+        x.focus(box);
+        x.key("Return");
+        QVERIFY(x.waitForWindowGone(title));
+        x.click(screen.led(5, 7).x(), screen.led(5, 7).y());
+        QVERIFY2(waitForGrid(dotDrawingMarked),
+                 qPrintable("the grid shows " + glyphText(shownGlyph(x.screenshot(), screen))));
+        QCOMPARE(testsupport::kindOf(QDir(dir.path()).filePath("QXCharSet.txt")), mode_t(S_IFIFO));
     }
 };
 

@@ -229,6 +229,10 @@ private slots:
         w.usrGlimmra1->SetLed(2, 3, true);
         QPushButton* button = w.cmdRotate[static_cast<std::size_t>(index)];
         QCOMPARE(button->text(), caption);
+        // The caption is the font the system matched: the outlined arrows at 8.25 pt.
+        const QFontInfo font(button->font());
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(font.pointSizeF(), 8.25);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(encodeGrid(*w.usrGlimmra1), glyphOf({moved}));
         QVERIFY(!w.CharsetChanged());

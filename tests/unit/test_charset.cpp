@@ -2,14 +2,19 @@
 #include "glimmra/charset.h"
 #include "glimmra/usrGlimmra.h"
 #include "platform/codepage.h"
+#include "special_files.h"
 
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
+#include <optional>
 
 using glimmra::Charset;
 using glimmra::CharsetStatus;
 using glimmra::Glyph;
+using testsupport::kindOf;
+using testsupport::SocketFile;
 
 namespace {
 
@@ -39,6 +44,10 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 };
 
+QByteArray nativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
 } // namespace
 
 class TestCharset : public QObject {
@@ -57,6 +66,11 @@ private slots:
     void saveThatCannotBeWrittenKeepsTheOldFile();
     void injectedWriteFailureKeepsTheOldFile();
     void widgetLoadAndSave();
+    void loadRefusesWhatIsNoRegularFile_data();
+    void loadRefusesWhatIsNoRegularFile();
+    void saveThroughALinkReplacesItsTarget();
+    void saveRefusesWhatIsNoRegularFile_data();
+    void saveRefusesWhatIsNoRegularFile();
 };
 
 void TestCharset::builtinCoversEveryPrintableCharacter() {
@@ -148,9 +162,14 @@ void TestCharset::malformedFileChangesNothing_data() {
     QTest::newRow("long row") << QByteArray("QXCharSet 1\n65\n.......\n") << 3;
     QTest::newRow("other character") << QByteArray("QXCharSet 1\n65\n..o...\n") << 3;
     QTest::newRow("leading blank in row") << QByteArray("QXCharSet 1\n65\n ......\n") << 3;
-    QTest::newRow("missing row at the end")
+    // A file that ends inside a glyph is named at its last line.
+    QTest::newRow("file ends inside a glyph")
         << QByteArray("QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n")
-        << 10;
+        << 9;
+    QTest::newRow("file ends inside a glyph, no last line end")
+        << QByteArray("QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......")
+        << 9;
+    QTest::newRow("file ends after the code") << QByteArray("QXCharSet 1\n\n65\n") << 3;
     QTest::newRow("next code where a row belongs")
         << QByteArray(
                "QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n66\n")
@@ -168,6 +187,10 @@ void TestCharset::malformedFileChangesNothing() {
     QVERIFY(set == before);
     QVERIFY2(result.error.startsWith(QStringLiteral("Zeile %1:").arg(line)),
              qPrintable(result.error));
+    if (QByteArray(QTest::currentDataTag()).startsWith("file ends")) {
+        QVERIFY2(result.error.contains(QStringLiteral("die Datei endet")),
+                 qPrintable(result.error));
+    }
 }
 
 void TestCharset::oversizedFileIsRefused() {
@@ -180,7 +203,8 @@ void TestCharset::oversizedFileIsRefused() {
     w.DefineChar(65, 7, 7, 7, 7, 7, 7);
     const auto result = w.LoadCharset(path);
     QCOMPARE(result.status, CharsetStatus::Invalid);
-    QVERIFY(result.error.contains(QStringLiteral("1 MiB")));
+    // The reason goes on after the comma in lower case.
+    QCOMPARE(result.error, QStringLiteral("„%1“, die Datei ist größer als 1 MiB.").arg(path));
     QCOMPARE(w.GetChar(65), (Glyph{7, 7, 7, 7, 7, 7}));
 }
 
@@ -235,6 +259,138 @@ void TestCharset::widgetLoadAndSave() {
     QVERIFY(b.GetLed(0, 0));
     QVERIFY(b.GetLed(1, 1));
     QVERIFY(!b.GetLed(1, 0));
+}
+
+void TestCharset::loadRefusesWhatIsNoRegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fifo without writer") << "fifo"
+                                         << "Das ist eine benannte Pipe (FIFO)";
+    QTest::newRow("socket") << "socket"
+                            << "Das ist ein Socket";
+    QTest::newRow("link to /dev/zero") << "device link"
+                                       << "Das ist ein Gerät";
+    QTest::newRow("folder") << "folder"
+                            << "Das ist ein Ordner";
+    QTest::newRow("link to itself") << "loop"
+                                    << "Zu viele symbolische Verknüpfungen.";
+    // A regular file whose read fails: this process's memory read at address 0.
+    QTest::newRow("read error") << "read error"
+                                << "Ein-/Ausgabefehler";
+}
+
+void TestCharset::loadRefusesWhatIsNoRegularFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QXCharSet.txt"));
+    std::optional<SocketFile> socket;
+    if (kind == "fifo") {
+        QVERIFY(testsupport::makeFifo(path));
+    } else if (kind == "socket") {
+        socket.emplace(path);
+        QVERIFY(socket->bound());
+    } else if (kind == "device link") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "loop") {
+        QVERIFY(QFile::link(path, path));
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    }
+    Charset set = Charset::builtin();
+    set.setGlyph(65, {5, 5, 5, 5, 5, 5});
+    const Charset before = set;
+    // Opened the ordinary way, the FIFO would block here for good.
+    const auto result = set.load(path);
+    QCOMPARE(result.status, CharsetStatus::IoError);
+    QVERIFY2(result.error.startsWith(
+                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: ").arg(path)),
+             qPrintable(result.error));
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    QVERIFY(set == before);
+}
+
+void TestCharset::saveThroughALinkReplacesItsTarget() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.txt"));
+    const QString link = dir.filePath(QStringLiteral("QXCharSet.txt"));
+    writeFile(target, "old");
+    QVERIFY(::chmod(nativePath(target).constData(), 0640) == 0);
+    QVERIFY(QFile::link(target, link));
+    Charset set = Charset::builtin();
+    set.setGlyph(65, {1, 2, 3, 4, 5, 6});
+    const auto result = set.save(link);
+    QVERIFY2(result, qPrintable(result.error));
+    // The link stays a link; its target has the new text and keeps its mode.
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(readFile(target), set.serialize());
+    struct stat st {};
+    QCOMPARE(::stat(nativePath(target).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2);
+}
+
+void TestCharset::saveRefusesWhatIsNoRegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("reason");
+    for (const bool throughLink : {false, true}) {
+        const char* how = throughLink ? "link to a " : "";
+        QTest::addRow("%sfifo", how) << "fifo" << throughLink << "Das ist eine benannte Pipe";
+        QTest::addRow("%sdevice node", how) << "device" << throughLink << "Das ist ein Gerät";
+        QTest::addRow("%ssocket", how) << "socket" << throughLink << "Das ist ein Socket";
+    }
+}
+
+void TestCharset::saveRefusesWhatIsNoRegularFile() {
+    QFETCH(QString, kind);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString node = dir.filePath(QStringLiteral("node"));
+    std::optional<SocketFile> socket;
+    mode_t expectedKind = 0;
+    if (kind == "fifo") {
+        QVERIFY(testsupport::makeFifo(node));
+        expectedKind = S_IFIFO;
+    } else if (kind == "device") {
+        if (!testsupport::makeDeviceNode(node)) {
+            QSKIP(qPrintable(QStringLiteral("no device node can be made here: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        }
+        expectedKind = S_IFCHR;
+    } else {
+        socket.emplace(node);
+        QVERIFY(socket->bound());
+        expectedKind = S_IFSOCK;
+    }
+    QString path = node;
+    if (throughLink) {
+        path = dir.filePath(QStringLiteral("QXCharSet.txt"));
+        QVERIFY(QFile::link(node, path));
+    }
+    const auto result = Charset::builtin().save(path);
+    QCOMPARE(result.status, CharsetStatus::IoError);
+    QVERIFY2(result.error.startsWith(
+                 QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: ").arg(path)),
+             qPrintable(result.error));
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    // Nothing was replaced: the node is what it was, the link still points at it, and no
+    // temporary file is left.
+    QCOMPARE(kindOf(node), expectedKind);
+    if (kind == "device") {
+        QVERIFY(testsupport::isNullDeviceNode(node));
+    }
+    if (throughLink) {
+        QCOMPARE(kindOf(path), mode_t(S_IFLNK));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), node);
+    }
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                 .size(),
+             throughLink ? 2 : 1);
 }
 
 QTEST_MAIN(TestCharset)

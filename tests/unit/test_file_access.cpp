@@ -23,6 +23,8 @@ private slots:
     void kinds();
     void errorTexts_data();
     void errorTexts();
+    void systemTextsInGerman();
+    void readAtMost();
 
 private:
     QTemporaryDir dir_;
@@ -134,6 +136,39 @@ void TestFileAccess::errorTexts() {
     QFETCH(int, error);
     QFETCH(QString, text);
     QCOMPARE(platform::errorText(error), text);
+}
+
+void TestFileAccess::systemTextsInGerman() {
+    // Qt passes on the system's text for an error number; the number behind it is found.
+    QCOMPARE(platform::errorText(QString::fromLocal8Bit(std::strerror(EPERM))),
+             QStringLiteral("Der Zugriff wurde verweigert."));
+    QCOMPARE(platform::errorText(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei."));
+    // A text that is no error number's stays as it is.
+    QCOMPARE(platform::errorText(QStringLiteral("Filename refers to a directory")),
+             QStringLiteral("Filename refers to a directory"));
+}
+
+void TestFileAccess::readAtMost() {
+    const struct {
+        const char* name;
+        qint64 limit;
+        QByteArray bytes;
+    } rows[] = {
+        {"plain.txt", 3, "hel"}, {"plain.txt", 100, "hello\n"}, {"link-plain", 6, "hello\n"}};
+    for (const auto& row : rows) {
+        QFile file;
+        QVERIFY(platform::openRegularFile(file, path(row.name)).ok);
+        QByteArray out = "stale";
+        QCOMPARE(platform::readAtMost(file, row.limit, out), QString());
+        QCOMPARE(out, row.bytes);
+    }
+    // A regular file whose read fails: this process's memory read at address 0.
+    QFile memory;
+    QVERIFY(platform::openRegularFile(memory, QStringLiteral("/proc/self/mem")).ok);
+    QByteArray out;
+    QCOMPARE(platform::readAtMost(memory, 16, out), platform::errorText(EIO));
+    QVERIFY(out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFileAccess)
