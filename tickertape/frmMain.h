@@ -71,6 +71,10 @@ public:
     void mCharsInverted_Click();
     void mHelpAbout_Click();
 
+    // Reads a text file into the list, the ticker switched off meanwhile; a file that
+    // cannot be read is reported. "Datei öffnen..." ends here with the chosen file.
+    void LoadTextFile(const QString& path);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -78,8 +82,6 @@ protected:
 private:
     void buildMenus();
     void ChooseColor(void (usrGlimmra::*setter)(std::uint32_t));
-    // Reads the file's lines; on failure the text of the message to show.
-    QString ReadTextFile(const QString& fileName, QStringList& lines);
 
     platform::Dialogs& dialogs_;
     std::unique_ptr<TickerDisplay> display_;

@@ -32,8 +32,8 @@ std::optional<platform::Color> ScriptedDialogs::chooseColor() {
     return take<std::optional<platform::Color>>(colorAnswers, std::nullopt);
 }
 
-std::optional<QString> ScriptedDialogs::openFile(const QString& caption) {
-    calls.append({Kind::OpenFile, caption, {}});
+std::optional<QString> ScriptedDialogs::openFile(const QString& caption, const QString& fileName) {
+    calls.append({Kind::OpenFile, caption, fileName});
     return take<std::optional<QString>>(fileAnswers, std::nullopt);
 }
 

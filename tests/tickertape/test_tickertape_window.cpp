@@ -362,7 +362,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("makeDir");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("removed after choosing") << "gone.txt" << false << "nicht vorhanden";
+        QTest::newRow("removed after choosing") << "gone.txt" << false << "nicht gefunden";
         QTest::newRow("a folder") << "folder" << true << "Ordner";
     }
     void anUnreadableFileIsReported() {

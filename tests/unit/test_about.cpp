@@ -167,26 +167,41 @@ void TestAbout::buttonShowsMessageWhenNothingStarts() {
 }
 
 void TestAbout::enterAndEscClose_data() {
-    QTest::addColumn<int>("key");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("sysInfo");
+    QTest::newRow("Enter") << QList<int>{Qt::Key_Return} << true << false;
+    QTest::newRow("Esc") << QList<int>{Qt::Key_Escape} << true << false;
+    // The focused button takes Enter; back on OK, Enter closes again.
+    QTest::newRow("Tab onto Systeminfo, Enter")
+        << QList<int>{Qt::Key_Tab, Qt::Key_Return} << false << true;
+    QTest::newRow("Tab there and back, Enter")
+        << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << true << false;
+    QTest::newRow("Tab onto Systeminfo, Esc")
+        << QList<int>{Qt::Key_Tab, Qt::Key_Escape} << true << false;
 }
 
 void TestAbout::enterAndEscClose() {
-    QFETCH(int, key);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, closes);
+    QFETCH(bool, sysInfo);
     platform::MemoryRegistry registry;
     RecordingLauncher launcher;
     testsupport::ScriptedDialogs dialogs;
     about::frmAbout dialog(sampleInfo(), registry, launcher, dialogs);
-    bool closed = false;
     QTimer::singleShot(0, &dialog, [&] {
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(&dialog, Qt::Key(key));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // Each key goes where a keyboard sends it: to the widget with the focus.
+        for (const int key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        }
+        QTimer::singleShot(200, &dialog, [&] { dialog.done(42); });
     });
-    QTimer::singleShot(5000, &dialog, [&] { dialog.done(42); }); // a hang fails, not blocks
+    QTimer::singleShot(5000, &dialog, [&] { dialog.done(43); }); // a hang fails, not blocks
     const int result = dialog.exec();
-    closed = result != 42;
-    QVERIFY(closed);
+    QVERIFY(result != 43);
+    QCOMPARE(result != 42, closes);
+    QCOMPARE(dialogs.messages(), sysInfo ? QStringList{about::sysInfoUnavailable} : QStringList{});
     QVERIFY(launcher.started.isEmpty());
 }
 
