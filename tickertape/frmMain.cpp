@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -47,6 +46,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     buildMenus();
     platform::setClientSizeTwips(this, 9015, 930);
     platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+    platform::layOutOnRestore(this, [this] { Form_Resize(); });
 
     display_ = std::make_unique<GlimmraDisplay>(*usrGlimmra1);
     engine_ = std::make_unique<TickerEngine>(*display_);
@@ -241,14 +241,6 @@ void frmMain::Form_Resize() {
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Form_Resize();
-}
-
-void frmMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    // Restoring a minimised window need not resize it, so lay out again here.
-    if (event->type() == QEvent::WindowStateChange) {
-        Form_Resize();
-    }
 }
 
 } // namespace tickertape

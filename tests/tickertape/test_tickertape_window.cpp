@@ -526,14 +526,12 @@ private slots:
         QTest::addColumn<QSize>("asked");
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QSize>("widget"); // all in pixels
-        using platform::toPixels;
-        const QSize minimum(toPixels(3900), toPixels(500));
-        QTest::newRow("too small both ways")
-            << QSize(40, 10) << minimum << QSize(toPixels(3900), toPixels(200));
-        QTest::newRow("too narrow")
-            << QSize(100, 200) << QSize(minimum.width(), 200) << QSize(toPixels(3900), 180);
-        QTest::newRow("too low") << QSize(700, 5) << QSize(700, minimum.height())
-                                 << QSize(700, toPixels(200));
+        // 4000 x 1000 twips outside: 260 x 33.3 pixels inside, rounded up to 34, so the
+        // window is 4000 x 1010 twips and the widget 3900 x 210.
+        const QSize minimum(260, 34);
+        QTest::newRow("too small both ways") << QSize(40, 10) << minimum << QSize(260, 14);
+        QTest::newRow("too narrow") << QSize(100, 200) << QSize(260, 200) << QSize(260, 180);
+        QTest::newRow("too low") << QSize(700, 5) << QSize(700, 34) << QSize(700, 14);
         QTest::newRow("large") << QSize(900, 300) << QSize(900, 300) << QSize(900, 280);
     }
     void layout() {
@@ -545,8 +543,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.window.resize(asked);
         QTRY_COMPARE(f.window.size(), window);
-        QVERIFY(platform::outerWidthTwips(&f.window) >= 4000 - 15);
-        QVERIFY(platform::outerHeightTwips(&f.window) >= 1000 - 15);
+        QVERIFY(platform::outerWidthTwips(&f.window) >= 4000);
+        QVERIFY(platform::outerHeightTwips(&f.window) >= 1000);
         QTRY_COMPARE(f.window.usrGlimmra1->size(), widget);
         QCOMPARE(f.window.usrGlimmra1->pos(), QPoint(0, 0));
     }

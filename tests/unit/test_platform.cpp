@@ -25,6 +25,8 @@ private slots:
     void twips_data();
     void twips();
     void outerSize();
+    void minimumsRoundUp_data();
+    void minimumsRoundUp();
     void clientSizeLeavesRoomForTheMenuBar();
     void colours();
     void palette_data();
@@ -75,17 +77,46 @@ void TestPlatform::outerSize() {
     QCOMPARE(platform::outerHeightTwips(&window), 40.0 * 15 + 500);
     platform::setOuterSizeTwips(&window, 50, 100);
     QCOMPARE(window.size(), QSize(0, 0));
-    platform::setMinimumOuterSizeTwips(&window, 4000, 4500);
-    QCOMPARE(window.minimumSize(), QSize(260, 267));
 
     // Raised to the minimum in each direction that falls short, and only there.
-    window.setMinimumSize(0, 0);
     window.resize(400, 20);
-    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(6100, 1000));
+    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 995), QSizeF(6100, 995));
     QCOMPARE(window.size(), QSize(400, 33));
-    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(6100, 1000));
+    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 995), QSizeF(6100, 995));
     window.resize(100, 100);
     QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(4000, 2000));
+}
+
+void TestPlatform::minimumsRoundUp_data() {
+    QTest::addColumn<QSizeF>("minimum"); // outer, in twips
+    QTest::addColumn<QSize>("pixels");   // the window's own minimum size
+    QTest::newRow("ticker") << QSizeF(4000, 1000) << QSize(260, 34);
+    QTest::newRow("peg board") << QSizeF(4000, 4500) << QSize(260, 267);
+    QTest::newRow("test window") << QSizeF(2500, 1500) << QSize(160, 67);
+    QTest::newRow("whole pixels") << QSizeF(4000, 995) << QSize(260, 33);
+    QTest::newRow("a hair over a pixel") << QSizeF(4000.5, 995) << QSize(261, 33);
+}
+
+void TestPlatform::minimumsRoundUp() {
+    QFETCH(QSizeF, minimum);
+    QFETCH(QSize, pixels);
+    // Whichever way a window reaches its minimum, it is never below it in twips.
+    QWidget window;
+    platform::setMinimumOuterSizeTwips(&window, minimum.width(), minimum.height());
+    QCOMPARE(window.minimumSize(), pixels);
+    window.resize(1, 1);
+    QCOMPARE(window.size(), pixels);
+    QVERIFY(platform::outerWidthTwips(&window) >= minimum.width());
+    QVERIFY(platform::outerHeightTwips(&window) >= minimum.height());
+
+    QWidget unbounded;
+    unbounded.resize(1, 1);
+    const QSizeF raised =
+        platform::raiseToMinimumOuterSizeTwips(&unbounded, minimum.width(), minimum.height());
+    QCOMPARE(unbounded.size(), pixels);
+    QCOMPARE(raised,
+             QSizeF(platform::outerWidthTwips(&unbounded), platform::outerHeightTwips(&unbounded)));
+    QVERIFY(raised.width() >= minimum.width() && raised.height() >= minimum.height());
 }
 
 void TestPlatform::clientSizeLeavesRoomForTheMenuBar() {
