@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -21,9 +22,21 @@ namespace platform {
 namespace {
 
 // A dialog opens over the window the user is working in, so that it comes up beside
-// what it is about and not in the middle of the screen.
+// what it is about and not in the middle of the screen: an open modal dialog, else the
+// active window. Without a window manager no window need be active; then the program's
+// main window.
 QWidget* ownerWindow() {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto main = std::find_if(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->isVisible() && qobject_cast<const QMainWindow*>(w);
+    });
+    return main != windows.end() ? *main : nullptr;
 }
 
 // The text of a message box: wrapped at about 60 characters, and exactly as large as
