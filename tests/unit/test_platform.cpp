@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -42,6 +45,9 @@ private slots:
     void timeTexts();
     void realDialogButtons_data();
     void realDialogButtons();
+    void messageBoxLooksPlainOverItsWindow_data();
+    void messageBoxLooksPlainOverItsWindow();
+    void fileDialogStartsAtTheGivenFile();
 };
 
 void TestPlatform::twips_data() {
@@ -380,6 +386,101 @@ void TestPlatform::realDialogButtons() {
     // The interface is German, the buttons of the platform's boxes included.
     QCOMPARE(answerer.captions, captions);
     QCOMPARE(got, answer);
+}
+
+namespace {
+
+// Runs `check` once on the first modal dialog that shows, then presses `key` in it.
+void onceOpen(std::function<void(QDialog*)> check, Qt::Key key) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, check, key] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        check(dialog);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+void TestPlatform::messageBoxLooksPlainOverItsWindow_data() {
+    QTest::addColumn<int>("buttons"); // 0 OK, 1 Yes/No/Cancel
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK, Enter") << 0 << int(Qt::Key_Return) << "Ok";
+    QTest::newRow("OK, Esc") << 0 << int(Qt::Key_Escape) << "Ok";
+    QTest::newRow("question, Enter") << 1 << int(Qt::Key_Return) << "Yes";
+    QTest::newRow("question, Esc") << 1 << int(Qt::Key_Escape) << "Cancel";
+}
+
+void TestPlatform::messageBoxLooksPlainOverItsWindow() {
+    QFETCH(int, buttons);
+    QFETCH(int, key);
+    QFETCH(QString, answer);
+    QMainWindow window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* parent = nullptr;
+    QList<bool> icons;
+    QRect label, box;
+    QString labelText;
+    onceOpen(
+        [&](QDialog* dialog) {
+            parent = dialog->parentWidget();
+            box = dialog->rect();
+            for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+                icons << !b->icon().isNull();
+            }
+            for (const QLabel* l : dialog->findChildren<QLabel*>()) {
+                if (l->isVisible() && !l->text().isEmpty()) {
+                    label = l->geometry();
+                    labelText = l->text();
+                }
+                QVERIFY(l->pixmap().isNull()); // no icon's place either
+            }
+        },
+        Qt::Key(key));
+    const QString text = QStringLiteral("Die Datei <b>a.txt</b> kann nicht gelesen werden.");
+    const platform::MessageResult result = platform::QtDialogs().messageBox(
+        QStringLiteral("test"), text,
+        buttons == 1 ? platform::MessageButtons::YesNoCancel : platform::MessageButtons::Ok);
+    QCOMPARE(resultName(result), answer);
+    QCOMPARE(parent, &window);
+    QCOMPARE(icons, QList<bool>(buttons == 1 ? 3 : 1, false));
+    QCOMPARE(labelText, text); // shown as it is, not as markup
+    // The text is the widest part: even margins left, right and above it.
+    QVERIFY(label.left() > 0);
+    QCOMPARE(box.right() - label.right(), label.left());
+    QCOMPARE(label.top(), label.left());
+}
+
+void TestPlatform::fileDialogStartsAtTheGivenFile() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("texte")));
+    const QString path = dir.filePath(QStringLiteral("texte/zeilen.txt"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QString folder, name;
+    onceOpen(
+        [&](QDialog* dialog) {
+            folder = static_cast<QFileDialog*>(dialog)->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name = edit->text();
+            }
+        },
+        Qt::Key_Return);
+    // Return alone takes the file offered.
+    QCOMPARE(platform::QtDialogs().openFile(QString(), path), std::optional<QString>(path));
+    QCOMPARE(folder, QFileInfo(path).absolutePath());
+    QCOMPARE(name, QStringLiteral("zeilen.txt"));
 }
 
 QTEST_MAIN(TestPlatform)
