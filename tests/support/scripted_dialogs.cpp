@@ -3,12 +3,11 @@
 namespace testsupport {
 
 template <typename T> static T take(std::deque<T>& queue, T fallback) {
-    if (queue.empty()) {
-        return fallback;
+    if (!queue.empty()) {
+        fallback = std::move(queue.front());
+        queue.pop_front();
     }
-    T value = queue.front();
-    queue.pop_front();
-    return value;
+    return fallback;
 }
 
 platform::MessageResult ScriptedDialogs::messageBox(const QString& caption, const QString& text,

@@ -1,9 +1,11 @@
 // The About dialog: its texts and places, the system-information lookups, Enter and Esc.
 #include "about/frmAbout.h"
+#include "about/program.h"
 #include "about/sysinfo.h"
 #include "scripted_dialogs.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +53,7 @@ private slots:
     void buttonShowsMessageWhenNothingStarts();
     void enterAndEscClose_data();
     void enterAndEscClose();
+    void noOwnerWindowButItsMessageLiesOverIt();
 };
 
 void TestAbout::textsFilledOnLoad() {
@@ -203,6 +206,50 @@ void TestAbout::enterAndEscClose() {
     QCOMPARE(result != 42, closes);
     QCOMPARE(dialogs.messages(), sysInfo ? QStringList{about::sysInfoUnavailable} : QStringList{});
     QVERIFY(launcher.started.isEmpty());
+}
+
+// The real dialogs: the About dialog has no owner window, even with the program's
+// window active; its own message box opens over it.
+void TestAbout::noOwnerWindowButItsMessageLiesOverIt() {
+    QMainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    about::ProgramServices services(sampleInfo());
+    QWidget* aboutParent = &window;
+    QWidget* about = nullptr;
+    QWidget* messageParent = nullptr;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            return;
+        }
+        if (!about) {
+            about = modal;
+            aboutParent = modal->parentWidget();
+            // The real registry is empty here: the button shows its message. Clicked
+            // from the loop, so that this poll goes on while the message is open.
+            QMetaObject::invokeMethod(static_cast<about::frmAbout*>(modal)->cmdSysInfo,
+                                      &QPushButton::click, Qt::QueuedConnection);
+        } else if (modal != about) {
+            messageParent = modal->parentWidget();
+            poll.stop();
+            static_cast<QDialog*>(modal)->accept();
+            static_cast<QDialog*>(about)->accept();
+        }
+    });
+    poll.start(10);
+    QTimer failsafe; // a hang fails, not blocks
+    connect(&failsafe, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            d->reject();
+        }
+    });
+    failsafe.start(10000);
+    services.dialogs().showAbout();
+    QVERIFY(about);
+    QCOMPARE(aboutParent, nullptr);
+    QCOMPARE(messageParent, about);
 }
 
 QTEST_MAIN(TestAbout)
