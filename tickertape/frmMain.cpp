@@ -155,16 +155,16 @@ void frmMain::LoadTextFile(const QString& path) {
     engine_->SetTextList({});
     textFileName_ = path;
     const std::optional<TextFileResult> result = readTextFileWithProgress(path, this, title());
+    // A read given up in the progress dialog leaves the list empty, as a file without
+    // text does; nothing of a file that failed is used either. The previous text runs on.
     if (result && result->ok) {
         engine_->SetTextList(result->lines);
     } else if (result) {
-        // Nothing of a file that failed is used; the previous text runs on.
         dialogs_.messageBox(title(),
                             QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n\n%2")
                                 .arg(QDir::toNativeSeparators(path), result->error),
                             platform::MessageButtons::Ok);
     }
-    // Given up in the progress dialog: as after a file without text.
     Timer1->start();
 }
 

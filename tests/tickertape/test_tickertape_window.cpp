@@ -441,7 +441,13 @@ private slots:
     // A read that takes long runs on while the event loop goes on; after half a second
     // the progress dialog shows over the window, and "Abbrechen" leaves the ticker as
     // after a file without text.
+    void aLongReadShowsAProgressDialogThatCancels_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Abbrechen clicked") << false;
+        QTest::newRow("Esc pressed") << true;
+    }
     void aLongReadShowsAProgressDialogThatCancels() {
+        QFETCH(bool, escape);
         Fixture f;
         frmMain& w = f.window;
         w.show();
@@ -489,7 +495,12 @@ private slots:
             seen.turnsWhenCancelled = loopTurns;
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                 seen.button = button->text();
-                QTest::mouseClick(button, Qt::LeftButton);
+                if (!escape) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+            if (escape) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
             }
         });
         poll.start(20);
