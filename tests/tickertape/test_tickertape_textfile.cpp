@@ -335,6 +335,8 @@ private slots:
         QTest::newRow("link to a regular file")
             << "link-plain" << QStringList{"A", "B"} << QString();
         QTest::newRow("FIFO with no writer") << "fifo" << QStringList{} << fifo;
+        // A writer holds it open and has written a line: still no regular file.
+        QTest::newRow("FIFO with a writer") << "fed" << QStringList{} << fifo;
         QTest::newRow("link to a FIFO") << "link-fifo" << QStringList{} << fifo;
         QTest::newRow("/dev/zero") << "/dev/zero" << QStringList{} << device;
         QTest::newRow("link to /dev/zero") << "link-zero" << QStringList{} << device;
@@ -362,9 +364,15 @@ private slots:
         QCOMPARE(::symlink(at("plain.txt").constData(), at("link-plain").constData()), 0);
         QCOMPARE(::symlink(at("fifo").constData(), at("link-fifo").constData()), 0);
         QCOMPARE(::symlink("/dev/zero", at("link-zero").constData()), 0);
+        QCOMPARE(::mkfifo(at("fed").constData(), 0600), 0);
+        // Read and write, so that opening it here does not wait for a reader.
+        const int writer = ::open(at("fed").constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "A\n", 2), ssize_t(2));
 
         const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
         const tickertape::TextFileResult result = tickertape::readTextFile(path);
+        ::close(writer);
         QCOMPARE(result.ok, error.isEmpty());
         QCOMPARE(result.error, error);
         QCOMPARE(result.lines, lines);
