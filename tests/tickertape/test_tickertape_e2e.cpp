@@ -77,6 +77,20 @@ int shiftOverOneTenthSecond(e2e::XSession& x, const QRect& g, QList<QByteArray>*
     return litColumns(a) > 0 ? leftShift(a, b) : 0;
 }
 
+// Pixels of the green and red pictures some styles put on dialog buttons.
+int colouredPixels(const QImage& shot, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            const bool green = qGreen(c) > qRed(c) + 60 && qGreen(c) > qBlue(c) + 60;
+            const bool red = qRed(c) > qGreen(c) + 80 && qRed(c) > qBlue(c) + 80;
+            n += green || red ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 // How many separate runs of lit rows a column shows: 1 for "-", 2 for "=".
 int litRuns(const QByteArray& rows) {
     int runs = 0;
@@ -285,6 +299,23 @@ private slots:
         QVERIFY2(titleScrolls(), "the ticker did not run on after the cancelled read");
     }
 
+    // The input box's OK and Abbrechen are plain buttons too, and it opens over the window.
+    void theInputBoxHasPlainButtons() {
+        session->click(geometry.x() + 30, geometry.y() + 9);
+        for (int i = 0; i < 4; ++i) {
+            session->key(QStringLiteral("Down"));
+        }
+        session->key(QStringLiteral("Return"));
+        const QString box = session->waitForWindow(QStringLiteral("tickertape"), 15000);
+        QVERIFY2(!box.isEmpty(), "no input box");
+        const QRect r = session->geometry(box);
+        QVERIFY(r.intersects(geometry));
+        QCOMPARE(colouredPixels(session->screenshot(), r), 0);
+        session->focus(box);
+        session->key(QStringLiteral("Escape"));
+        QVERIFY(session->waitForWindowGone(QStringLiteral("tickertape"), 10000));
+    }
+
     // Tab onto "Systeminfo...", Return: that button answers (no tool here, so its
     // message); back on OK, Return closes the dialog.
     void aboutDialogEnterGoesToTheFocusedButton() {
@@ -321,16 +352,7 @@ private slots:
         QVERIFY2(std::abs(left - rightMargin) <= 3 && left < 20,
                  qPrintable(QStringLiteral("margins %1 and %2").arg(left).arg(rightMargin)));
         // Plain buttons: nothing of the style's green and red button icons.
-        int coloured = 0;
-        for (int y = 0; y < r.height(); ++y) {
-            for (int x = 0; x < r.width(); ++x) {
-                const QRgb c = shot.pixel(r.x() + x, r.y() + y);
-                const bool green = qGreen(c) > qRed(c) + 60 && qGreen(c) > qBlue(c) + 60;
-                const bool red = qRed(c) > qGreen(c) + 80 && qRed(c) > qBlue(c) + 80;
-                coloured += green || red ? 1 : 0;
-            }
-        }
-        QCOMPARE(coloured, 0);
+        QCOMPARE(colouredPixels(shot, r), 0);
 
         session->focus(box);
         session->key(QStringLiteral("Return"));
