@@ -19,6 +19,7 @@ ClockWindow::ClockWindow(const QVariantMap& design, double left, double top, QWi
     platform::placeTwips(usrGlimmra1, left, top, 3495, 1335);
     setCentralWidget(client);
     platform::setClientSizeTwips(this, 4680, 1965);
+    platform::layOutOnRestore(this, [this] { Form_Resize(); });
     // Key preview: keys that reach the widget are handled by the window first.
     usrGlimmra1->installEventFilter(this);
 }
@@ -54,14 +55,6 @@ bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
 void ClockWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Form_Resize();
-}
-
-void ClockWindow::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    // Restoring a minimised window brings no resize event of its own when the size stayed.
-    if (event->type() == QEvent::WindowStateChange) {
-        Form_Resize();
-    }
 }
 
 } // namespace clockkeys

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,6 +41,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     connectHandlers();
     platform::setClientSizeTwips(this, 8475, 5820);
     platform::setMinimumOuterSizeTwips(this, minimumOuterTwips, minimumOuterTwips);
+    platform::layOutOnRestore(this, [this] { Form_Resize(); });
     Form_Load();
 }
 
@@ -171,14 +171,6 @@ void frmMain::connectHandlers() {
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Form_Resize();
-}
-
-void frmMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    // Restoring from the task bar need not bring a resize, but the layout must run.
-    if (event->type() == QEvent::WindowStateChange) {
-        Form_Resize();
-    }
 }
 
 void frmMain::Form_Resize() {

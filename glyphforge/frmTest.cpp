@@ -33,6 +33,7 @@ frmTest::frmTest(QWidget* parent) : QWidget(parent, Qt::Window) {
     platform::placeTwips(txtInput, 2925, 900, inputWidth, inputHeight);
 
     platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+    platform::layOutOnRestore(this, [this] { Form_Resize(); });
     platform::setClientSizeTwips(this, 8100, 1260);
 
     connect(txtInput, &QLineEdit::textChanged, this, [this] { txtInput_Change(); });
@@ -78,14 +79,6 @@ bool frmTest::event(QEvent* event) {
 void frmTest::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
-}
-
-void frmTest::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // Restoring need not resize the window, so a size got while minimised is laid out here.
-    if (event->type() == QEvent::WindowStateChange) {
-        Form_Resize();
-    }
 }
 
 void frmTest::closeEvent(QCloseEvent* event) {

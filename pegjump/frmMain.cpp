@@ -82,6 +82,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
 
     platform::setClientSizeTwips(this, 3525, 3810);
     platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+    platform::layOutOnRestore(this, [this] { Form_Resize(); });
 
     HideCorners(cells_);
     NewGame();

@@ -1,16 +1,13 @@
 #include "frmMain.h"
 
+#include "file_loading.h"
 #include "glimmra/usrGlimmra.h"
 #include "glimmra_display.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
-#include "text_file.h"
 
 #include <QAction>
 #include <QDir>
-#include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -50,6 +47,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, const QString& fileName, QWidget* p
     buildMenus();
     platform::setClientSizeTwips(this, 9015, 930);
     platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
+    platform::layOutOnRestore(this, [this] { Form_Resize(); });
 
     display_ = std::make_unique<GlimmraDisplay>(*usrGlimmra1);
     engine_ = std::make_unique<TickerEngine>(*display_);
@@ -154,53 +152,32 @@ void frmMain::mTickerSetText_Click() {
 }
 
 void frmMain::mTickerOpenFile_Click() {
-    // No caption: the dialog shows its own default title.
-    const std::optional<QString> fileName = dialogs_.openFile(QString());
+    // No caption: the dialog shows its own default title. It starts at the file chosen
+    // last, as a dialog that keeps its file name does.
+    const std::optional<QString> fileName = dialogs_.openFile(QString(), textFileName_);
     if (!fileName || fileName->isEmpty()) {
         return;
     }
     LoadTextFile(*fileName);
 }
 
-void frmMain::LoadTextFile(const QString& fileName) {
-    // Off while reading, so that no tick sees a half-built list.
+void frmMain::LoadTextFile(const QString& path) {
+    // Off while reading, so that no tick sees a half-built list; the widget is blank.
     Timer1->stop();
-    textFileName_ = fileName;
-    QStringList lines;
-    const QString failure = ReadTextFile(textFileName_, lines);
-    if (failure.isEmpty()) {
-        engine_->SetTextList(lines);
-    } else {
-        // Nothing of a file that failed is used; the previous text runs on.
-        engine_->SetTextList({});
-        dialogs_.messageBox(title(), failure, platform::MessageButtons::Ok);
+    engine_->SetTextList({});
+    textFileName_ = path;
+    const std::optional<TextFileResult> result = readTextFileWithProgress(path, this, title());
+    // A read given up in the progress dialog leaves the list empty, as a file without
+    // text does; nothing of a file that failed is used either. The previous text runs on.
+    if (result && result->ok) {
+        engine_->SetTextList(result->lines);
+    } else if (result) {
+        dialogs_.messageBox(title(),
+                            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n\n%2")
+                                .arg(QDir::toNativeSeparators(path), result->error),
+                            platform::MessageButtons::Ok);
     }
     Timer1->start();
-}
-
-QString frmMain::ReadTextFile(const QString& fileName, QStringList& lines) {
-    const QString head = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n\n")
-                             .arg(QDir::toNativeSeparators(fileName));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QFileInfo info(fileName);
-        if (!info.exists()) {
-            return head + QStringLiteral("Die Datei ist nicht vorhanden.");
-        }
-        if (info.isDir()) {
-            return head + QStringLiteral("Das ist ein Ordner, keine Datei.");
-        }
-        if (!info.isReadable()) {
-            return head + QStringLiteral("Der Zugriff wurde verweigert.");
-        }
-        return head + QStringLiteral("Fehler beim Öffnen: %1").arg(file.errorString());
-    }
-    TextFileResult result = readTextLines(file);
-    if (!result.ok) {
-        return head + QStringLiteral("Fehler beim Lesen: %1").arg(result.error);
-    }
-    lines = std::move(result.lines);
-    return {};
 }
 
 void frmMain::mTickerExit_Click() {
@@ -276,14 +253,6 @@ void frmMain::Form_Resize() {
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Form_Resize();
-}
-
-void frmMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    // Restoring a minimised window need not resize it, so lay out again here.
-    if (event->type() == QEvent::WindowStateChange) {
-        Form_Resize();
-    }
 }
 
 } // namespace tickertape

@@ -62,8 +62,6 @@ public:
     void mTickerStop_Click();
     void mTickerSetText_Click();
     void mTickerOpenFile_Click();
-    // The file command after its dialog: reads the file's lines into the ticker.
-    void LoadTextFile(const QString& fileName);
     void mTickerExit_Click();
     void mColorFrameBack_Click();
     void mColorLedHighBack_Click();
@@ -76,16 +74,17 @@ public:
     void mCharsInverted_Click();
     void mHelpAbout_Click();
 
+    // Reads a text file into the list, the ticker switched off meanwhile; a file that
+    // cannot be read is reported. "Datei öffnen..." ends here with the chosen file.
+    void LoadTextFile(const QString& path);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
     void ChooseColor(void (usrGlimmra::*setter)(std::uint32_t));
-    // Reads the file's lines; on failure the text of the message to show.
-    QString ReadTextFile(const QString& fileName, QStringList& lines);
 
     platform::Dialogs& dialogs_;
     std::unique_ptr<TickerDisplay> display_;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QIODevice;
 
@@ -14,9 +15,17 @@ struct TextFileResult {
     // The non-empty lines in file order, each cut to the maximum length.
     QStringList lines;
     bool ok = true;
-    // The device's own error text when reading failed.
+    // Why reading failed: a device's own error text, for a file named by its path a
+    // German sentence.
     QString error;
+    // The progress callback stopped the read; the lines are those read until then.
+    bool stopped = false;
 };
+
+// Told after each piece how many bytes have been read and how large the source is
+// (0 when that is not known); returning false stops the read. Called on the reading
+// thread.
+using ReadProgress = std::function<bool(qint64 bytesRead, qint64 size)>;
 
 // Reads the non-empty lines of a text file from an open device, in one pass. CR LF,
 // CR alone and LF alone end a line; a last line without an end counts. Each line is
@@ -24,9 +33,15 @@ struct TextFileResult {
 // mark is dropped. Reading stops after `maxLines` kept lines, and a line is cut at
 // `maxLength` characters with the rest of it skipped, not kept, so neither a huge file
 // nor an endless line costs more memory than the lines that are kept.
+// Nothing here touches shared state, so it may run on any thread.
 TextFileResult readTextLines(QIODevice& device, int maxLines = maxTextLines,
-                             int maxLength = maxTextLength);
+                             int maxLength = maxTextLength, const ReadProgress& progress = {});
 TextFileResult readTextLines(const QByteArray& bytes, int maxLines = maxTextLines,
                              int maxLength = maxTextLength);
+
+// Opens `path` as a regular file, following symbolic links, and reads it as above.
+// Anything else (a FIFO, a device, a socket, a folder) is refused without being opened
+// in a way that can block, with the German reason in `error`.
+TextFileResult readTextFile(const QString& path, const ReadProgress& progress = {});
 
 } // namespace tickertape

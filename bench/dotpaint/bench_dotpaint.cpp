@@ -25,7 +25,7 @@ public:
     }
     std::optional<QString> inputBox(const QString&, const QString&) override { return {}; }
     std::optional<platform::Color> chooseColor() override { return {}; }
-    std::optional<QString> openFile(const QString&) override { return {}; }
+    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
     void showAbout() override {}
 };
 

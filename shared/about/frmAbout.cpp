@@ -70,10 +70,11 @@ frmAbout::frmAbout(const AboutInfo& info, const platform::Registry& registry,
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     platform::placeTwips(cmdOK, 4245, 2625, 1260, 345);
     cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
     cmdSysInfo = new QPushButton(QStringLiteral("&Systeminfo..."), this);
     platform::placeTwips(cmdSysInfo, 4260, 3075, 1245, 345);
-    cmdSysInfo->setAutoDefault(false);
+    // A focused button takes Enter; with the focus anywhere else OK stays the default.
+    cmdOK->setAutoDefault(true);
+    cmdSysInfo->setAutoDefault(true);
 
     // Esc reaches QDialog::reject, which closes the dialog as OK does.
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

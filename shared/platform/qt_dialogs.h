@@ -16,7 +16,7 @@ public:
                              MessageButtons buttons) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt) override;
     std::optional<Color> chooseColor() override;
-    std::optional<QString> openFile(const QString& caption) override;
+    std::optional<QString> openFile(const QString& caption, const QString& fileName) override;
     void showAbout() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "twips.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QVariant>
@@ -73,20 +74,66 @@ void setOuterSizeTwips(QWidget* window, double width, double height) {
     }
 }
 
+// A minimum in whole pixels: rounded up, so that a window at its minimum is never below
+// it in twips. A hair's breadth over a pixel from arithmetic does not count.
+static int minimumPixels(double twips) {
+    if (!std::isfinite(twips)) {
+        return 0;
+    }
+    const double px = std::ceil(twips / twipsPerPixel - 1e-9);
+    return static_cast<int>(std::clamp(px, 0.0, 1.0e6));
+}
+
+// The smallest outer size in whole pixels that is not below the given one.
+static double minimumOuterTwips(double twips, int frameTwips) {
+    return toTwips(minimumPixels(twips - frameTwips)) + frameTwips;
+}
+
 QSizeF raiseToMinimumOuterSizeTwips(QWidget* window, double minWidth, double minHeight) {
     const double width = outerWidthTwips(window);
     const double height = outerHeightTwips(window);
     if (width >= minWidth && height >= minHeight) {
         return {width, height};
     }
-    const QSizeF raised(std::max(width, minWidth), std::max(height, minHeight));
+    const QSizeF raised(width >= minWidth ? width : minimumOuterTwips(minWidth, frameWidthTwips),
+                        height >= minHeight ? height
+                                            : minimumOuterTwips(minHeight, frameHeightTwips));
     setOuterSizeTwips(window, raised.width(), raised.height());
     return raised;
 }
 
 void setMinimumOuterSizeTwips(QWidget* window, double width, double height) {
-    window->setMinimumSize(std::max(0, toPixels(width - frameWidthTwips)),
-                           std::max(0, toPixels(height - frameHeightTwips)));
+    window->setMinimumSize(minimumPixels(width - frameWidthTwips),
+                           minimumPixels(height - frameHeightTwips));
+}
+
+namespace {
+
+class RestoreLayout final : public QObject {
+public:
+    RestoreLayout(QWidget* window, std::function<void()> layout)
+        : QObject(window), window_(window), layout_(std::move(layout)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::WindowStateChange &&
+            !window_->isMinimized()) {
+            layout_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> layout_;
+};
+
+} // namespace
+
+void layOutOnRestore(QWidget* window, std::function<void()> layout) {
+    new RestoreLayout(window, std::move(layout));
 }
 
 } // namespace platform

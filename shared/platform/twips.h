@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -26,11 +27,17 @@ void setClientSizeTwips(QWidget* window, double width, double height);
 double outerWidthTwips(const QWidget* window);
 double outerHeightTwips(const QWidget* window);
 void setOuterSizeTwips(QWidget* window, double width, double height);
+// Minimums are rounded up to whole pixels, so that a window is never below one in twips.
 void setMinimumOuterSizeTwips(QWidget* window, double width, double height);
 
-// Raises a window that is smaller than the given outer size to it (which raises its
-// resize again at once) and gives the outer size its layout is to follow: the size
-// asked for, since a window system may apply it later.
+// Raises a window that is smaller than the given outer size to it, rounded up to whole
+// pixels (which raises its resize again at once), and gives the outer size its layout is
+// to follow: the size asked for, since a window system may apply it later.
 QSizeF raiseToMinimumOuterSizeTwips(QWidget* window, double minWidth, double minHeight);
+
+// Lays a window out again whenever it leaves the minimised state: restoring need not
+// resize it, yet it may have been resized while minimised, when its layout did nothing.
+// `layout` is the window's resize handler; it runs while the window lives.
+void layOutOnRestore(QWidget* window, std::function<void()> layout);
 
 } // namespace platform

@@ -346,6 +346,25 @@ private slots:
         QCOMPARE(window->lblHint->geometry(), hintBefore);
     }
 
+    void resizedWhileMinimisedIsLaidOutOnRestore() {
+        using platform::toPixels;
+        platform::setOuterSizeTwips(window.get(), 6100, 6500);
+        QTRY_COMPARE(board->width(), toPixels(5700));
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        const QRect boardBefore = board->geometry();
+        platform::setOuterSizeTwips(window.get(), 9100, 7600);
+        QTRY_COMPARE(window->size(), QSize(toPixels(9000), toPixels(7100)));
+        QCOMPARE(board->geometry(), boardBefore); // left alone while minimised
+        window->showNormal();
+        QTRY_VERIFY(!window->isMinimized());
+        QCOMPARE(board->size(), QSize(toPixels(8700), toPixels(6500)));
+        const QRect hint = window->lblHint->geometry();
+        QCOMPARE(hint, QRect(0, board->geometry().bottom() + 1, board->width(), toPixels(255)));
+        // The hint line lies inside the window, not cut off below it.
+        QVERIFY(window->centralWidget()->rect().contains(hint));
+    }
+
 private:
     QPoint centre(Cell c) const { return board->LedRect(c.x, c.y).center(); }
     void press(Qt::MouseButton button, Cell c) { QTest::mousePress(board, button, {}, centre(c)); }

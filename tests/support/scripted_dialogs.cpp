@@ -3,12 +3,11 @@
 namespace testsupport {
 
 template <typename T> static T take(std::deque<T>& queue, T fallback) {
-    if (queue.empty()) {
-        return fallback;
+    if (!queue.empty()) {
+        fallback = std::move(queue.front());
+        queue.pop_front();
     }
-    T value = queue.front();
-    queue.pop_front();
-    return value;
+    return fallback;
 }
 
 platform::MessageResult ScriptedDialogs::messageBox(const QString& caption, const QString& text,
@@ -32,8 +31,8 @@ std::optional<platform::Color> ScriptedDialogs::chooseColor() {
     return take<std::optional<platform::Color>>(colorAnswers, std::nullopt);
 }
 
-std::optional<QString> ScriptedDialogs::openFile(const QString& caption) {
-    calls.append({Kind::OpenFile, caption, {}});
+std::optional<QString> ScriptedDialogs::openFile(const QString& caption, const QString& fileName) {
+    calls.append({Kind::OpenFile, caption, fileName});
     return take<std::optional<QString>>(fileAnswers, std::nullopt);
 }
 

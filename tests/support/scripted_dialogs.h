@@ -37,7 +37,8 @@ public:
                                        platform::MessageButtons buttons) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt) override;
     std::optional<platform::Color> chooseColor() override;
-    std::optional<QString> openFile(const QString& caption) override;
+    // Records the file name the dialog would start with as the call's text.
+    std::optional<QString> openFile(const QString& caption, const QString& fileName) override;
     void showAbout() override;
 
     int count(Kind kind) const;

@@ -1,14 +1,17 @@
 // Reading a text file into lines: line ends, empty lines, code pages, the line and
-// length limits on streams of 1 GiB, binary bytes, and read errors.
+// length limits on streams of 1 GiB, binary bytes, read errors, real files of every
+// kind, and a read followed and stopped piece by piece.
 #include "tickertape/text_file.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using tickertape::readTextLines;
@@ -317,6 +320,109 @@ private slots:
         const auto result = readTextLines(device);
         QVERIFY(!result.ok);
         QCOMPARE(result.error, QStringLiteral("Eingabe-/Ausgabefehler"));
+    }
+
+    // Nothing that is not a regular file is read, and nothing of it blocks: a FIFO
+    // with no writer would block an open for good, and /dev/zero never ends.
+    void filesOfEveryKind_data() {
+        QTest::addColumn<QString>("name"); // under the test folder, or an absolute path
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("error");
+        const QString fifo =
+            QStringLiteral("Das ist eine benannte Pipe (FIFO), keine gewöhnliche Datei.");
+        const QString device = QStringLiteral("Das ist ein Gerät, keine gewöhnliche Datei.");
+        QTest::newRow("regular file") << "plain.txt" << QStringList{"A", "B"} << QString();
+        QTest::newRow("link to a regular file")
+            << "link-plain" << QStringList{"A", "B"} << QString();
+        QTest::newRow("FIFO with no writer") << "fifo" << QStringList{} << fifo;
+        // A writer holds it open and has written a line: still no regular file.
+        QTest::newRow("FIFO with a writer") << "fed" << QStringList{} << fifo;
+        QTest::newRow("link to a FIFO") << "link-fifo" << QStringList{} << fifo;
+        QTest::newRow("/dev/zero") << "/dev/zero" << QStringList{} << device;
+        QTest::newRow("link to /dev/zero") << "link-zero" << QStringList{} << device;
+        QTest::newRow("folder") << "." << QStringList{}
+                                << "Das ist ein Ordner, keine gewöhnliche Datei.";
+        QTest::newRow("missing") << "gone.txt" << QStringList{}
+                                 << "Die Datei wurde nicht gefunden.";
+        // A regular file whose first read fails: this process's memory at address 0.
+        QTest::newRow("read error") << "/proc/self/mem" << QStringList{}
+                                    << "Beim Lesen oder Schreiben ist ein "
+                                       "Ein-/Ausgabefehler aufgetreten.";
+    }
+    void filesOfEveryKind() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const auto at = [&](const char* n) { return QFile::encodeName(dir.filePath(n)); };
+        {
+            QFile plain(dir.filePath(QStringLiteral("plain.txt")));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.write("A\r\n\r\nB");
+        }
+        QCOMPARE(::mkfifo(at("fifo").constData(), 0600), 0);
+        QCOMPARE(::symlink(at("plain.txt").constData(), at("link-plain").constData()), 0);
+        QCOMPARE(::symlink(at("fifo").constData(), at("link-fifo").constData()), 0);
+        QCOMPARE(::symlink("/dev/zero", at("link-zero").constData()), 0);
+        QCOMPARE(::mkfifo(at("fed").constData(), 0600), 0);
+        // Read and write, so that opening it here does not wait for a reader.
+        const int writer = ::open(at("fed").constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "A\n", 2), ssize_t(2));
+
+        const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
+        const tickertape::TextFileResult result = tickertape::readTextFile(path);
+        ::close(writer);
+        QCOMPARE(result.ok, error.isEmpty());
+        QCOMPARE(result.error, error);
+        QCOMPARE(result.lines, lines);
+        QVERIFY(!result.stopped);
+    }
+
+    // The callback hears of every piece, with the file's size, and can stop the read
+    // after any of them.
+    void progressFollowsAndStopsTheRead_data() {
+        QTest::addColumn<int>("stopAfter"); // pieces; 0 reads to the end
+        QTest::newRow("to the end") << 0;
+        QTest::newRow("stopped after the first piece") << 1;
+        QTest::newRow("stopped after the third piece") << 3;
+    }
+    void progressFollowsAndStopsTheRead() {
+        QFETCH(int, stopAfter);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lines.txt"));
+        // 900 lines of 600 bytes, about 530 KiB: several pieces, all of them kept.
+        QByteArray bytes;
+        for (int i = 0; i < 900; ++i) {
+            bytes += QByteArray::number(i).leftJustified(598, '.') + "\r\n";
+        }
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QList<qint64> seen;
+        QSet<qint64> sizes;
+        const auto result = tickertape::readTextFile(path, [&](qint64 done, qint64 size) {
+            sizes << size;
+            seen << done;
+            return stopAfter == 0 || seen.size() < stopAfter;
+        });
+        QCOMPARE(sizes, QSet<qint64>{bytes.size()});
+        QVERIFY(result.ok);
+        QCOMPARE(result.stopped, stopAfter != 0);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        if (stopAfter == 0) {
+            QVERIFY(seen.size() > 3);
+            QCOMPARE(seen.constLast(), bytes.size());
+            QCOMPARE(result.lines.size(), 900);
+        } else {
+            QCOMPARE(seen.size(), stopAfter);
+            // Only the lines of the pieces read; the last may be cut where the read ended.
+            const QStringList all = readTextLines(bytes.left(seen.constLast())).lines;
+            QCOMPARE(result.lines, all);
+            QVERIFY(result.lines.size() < 900);
+        }
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -57,6 +59,39 @@ struct Fixture {
         window.mTickerOpenFile->trigger();
     }
 };
+
+// Notes every progress dialog that shows while it lives.
+class ProgressWatch final : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    QList<QPointer<QProgressDialog>> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(watched)) {
+                shown << dialog;
+            }
+        }
+        return false;
+    }
+};
+
+// A file of `size` bytes, all but the first few a hole, so it costs no disk; without
+// a line end it is read to its end. Empty where the file system fills holes.
+QString sparseFile(Fixture& f, const QString& name, qint64 size) {
+    const QString path = f.file(name, "Anfang ");
+    QFile file(path);
+    if (!file.resize(size)) {
+        return {};
+    }
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0 ||
+        qint64(info.st_blocks) * 512 > 1024 * 1024) {
+        return {};
+    }
+    return path;
+}
 
 // The widget property behind each "Farbe" item, in menu order.
 const char* const colourProperties[] = {"BackColor", "LedHighBackColor", "LedHighBorderColor",
@@ -358,24 +393,30 @@ private slots:
         QVERIFY(anyLit(*w.usrGlimmra1));
     }
 
+    // Nothing that is not a regular file is opened in a way that can block: a FIFO
+    // with no writer would hang the open, /dev/zero the read.
     void anUnreadableFileIsReported_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("makeDir");
+        QTest::addColumn<QString>("name"); // in the test folder, or an absolute path
+        QTest::addColumn<char>("make");    // 'd' a folder, 'p' a FIFO, '-' nothing
         QTest::addColumn<QString>("reason");
-        QTest::newRow("removed after choosing") << "gone.txt" << false << "nicht vorhanden";
-        QTest::newRow("a folder") << "folder" << true << "Ordner";
+        QTest::newRow("removed after choosing") << "gone.txt" << '-' << "nicht gefunden";
+        QTest::newRow("a folder") << "folder" << 'd' << "Ordner";
+        QTest::newRow("a FIFO with no writer") << "fifo" << 'p' << "Pipe (FIFO)";
+        QTest::newRow("/dev/zero") << "/dev/zero" << '-' << "Gerät";
     }
     void anUnreadableFileIsReported() {
         QFETCH(QString, name);
-        QFETCH(bool, makeDir);
+        QFETCH(char, make);
         QFETCH(QString, reason);
         Fixture f;
         frmMain& w = f.window;
         f.openFile(f.file("list.txt", "A\nB\n"));
         ticks(w, 10);
-        const QString path = f.dir.filePath(name);
-        if (makeDir) {
+        const QString path = name.startsWith(u'/') ? name : f.dir.filePath(name);
+        if (make == 'd') {
             QVERIFY(QDir().mkpath(path));
+        } else if (make == 'p') {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
         bool timerOffDuringMessage = false;
         f.dialogs.whileMessageOpen = [&] { timerOffDuringMessage = !w.Timer1->isActive(); };
@@ -395,6 +436,127 @@ private slots:
         QCOMPARE(w.engine().tickerX(), 110);
         QCOMPARE(w.engine().lineCount(), 0);
         QVERIFY(!anyLit(*w.usrGlimmra1));
+    }
+
+    // A read that takes long runs on while the event loop goes on; after half a second
+    // the progress dialog shows over the window, and "Abbrechen" leaves the ticker as
+    // after a file without text.
+    void aLongReadShowsAProgressDialogThatCancels_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Abbrechen clicked") << false;
+        QTest::newRow("Esc pressed") << true;
+    }
+    void aLongReadShowsAProgressDialogThatCancels() {
+        QFETCH(bool, escape);
+        Fixture f;
+        frmMain& w = f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        f.openFile(f.file("list.txt", "A\nB\n"));
+        ticks(w, 10);
+        const QString path = sparseFile(f, "endless.txt", qint64(64) << 30);
+        if (path.isEmpty()) {
+            QSKIP("the file system here does not keep the file sparse");
+        }
+
+        ProgressWatch watch;
+        int loopTurns = 0;
+        QTimer beat;
+        connect(&beat, &QTimer::timeout, [&] { ++loopTurns; });
+        beat.start(10);
+        struct Seen {
+            QString title, label, button;
+            QWidget* parent = nullptr;
+            Qt::WindowModality modality = Qt::NonModal;
+            bool tickerOff = false, widgetBlank = false;
+            int turnsWhenShown = 0, turnsWhenCancelled = 0;
+        } seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (watch.shown.isEmpty() || !watch.shown.constFirst()) {
+                return;
+            }
+            QProgressDialog* dialog = watch.shown.constFirst();
+            if (seen.turnsWhenShown == 0) {
+                seen.turnsWhenShown = loopTurns;
+                seen.title = dialog->windowTitle();
+                seen.label = dialog->labelText();
+                seen.parent = dialog->parentWidget();
+                seen.modality = dialog->windowModality();
+                seen.tickerOff = !w.Timer1->isActive();
+                seen.widgetBlank = !anyLit(*w.usrGlimmra1);
+                return;
+            }
+            // Some turns of the loop later, as a user would press it.
+            if (loopTurns - seen.turnsWhenShown < 20) {
+                return;
+            }
+            poll.stop();
+            seen.turnsWhenCancelled = loopTurns;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                seen.button = button->text();
+                if (!escape) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+            if (escape) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
+        });
+        poll.start(20);
+        f.openFile(path);
+
+        QCOMPARE(watch.shown.size(), 1);
+        QCOMPARE(seen.title, QStringLiteral("tickertape"));
+        QVERIFY2(seen.label.contains(QDir::toNativeSeparators(path)), qPrintable(seen.label));
+        QCOMPARE(seen.parent, &w);
+        QCOMPARE(seen.modality, Qt::WindowModal);
+        QCOMPARE(seen.button, QStringLiteral("Abbrechen"));
+        QVERIFY(seen.tickerOff);
+        QVERIFY(seen.widgetBlank);
+        // The loop ran before the dialog showed and while it was open.
+        QVERIFY(seen.turnsWhenShown > 5);
+        QVERIFY(seen.turnsWhenCancelled - seen.turnsWhenShown >= 20);
+
+        QVERIFY(f.dialogs.messages().isEmpty());
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("A"));
+        QCOMPARE(w.engine().tickerX(), 110);
+        QCOMPARE(w.engine().lineCount(), 0);
+        QCOMPARE(w.engine().nextLine(), 0);
+        QCOMPARE(w.textFileName(), path);
+        QTRY_VERIFY(watch.shown.constFirst().isNull()); // gone with the read
+    }
+
+    void aShortReadShowsNoProgressDialog() {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        ProgressWatch watch;
+        f.openFile(f.file("list.txt", "A\nB\n"));
+        QCOMPARE(f.window.engine().lineCount(), 2);
+        QVERIFY(watch.shown.isEmpty());
+    }
+
+    // The dialog starts at the file chosen last, whether that file could be read, was
+    // read or the dialog was cancelled since.
+    void theFileDialogStartsAtTheFileChosenLast() {
+        Fixture f;
+        const QString list = f.file("list.txt", "A\n");
+        const QString gone = f.dir.filePath(QStringLiteral("gone.txt"));
+        const std::optional<QString> cancel;
+        const QList<std::optional<QString>> answers{list, cancel, gone, cancel};
+        for (const auto& answer : answers) {
+            f.dialogs.fileAnswers.push_back(answer);
+            f.window.mTickerOpenFile->trigger();
+        }
+        QStringList starts;
+        for (const auto& call : f.dialogs.calls) {
+            if (call.kind == ScriptedDialogs::Kind::OpenFile) {
+                starts << call.text;
+            }
+        }
+        QCOMPARE(starts, (QStringList{QString(), list, list, gone}));
     }
 
     void typedTextAfterAFileRepeats() {
@@ -526,14 +688,12 @@ private slots:
         QTest::addColumn<QSize>("asked");
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QSize>("widget"); // all in pixels
-        using platform::toPixels;
-        const QSize minimum(toPixels(3900), toPixels(500));
-        QTest::newRow("too small both ways")
-            << QSize(40, 10) << minimum << QSize(toPixels(3900), toPixels(200));
-        QTest::newRow("too narrow")
-            << QSize(100, 200) << QSize(minimum.width(), 200) << QSize(toPixels(3900), 180);
-        QTest::newRow("too low") << QSize(700, 5) << QSize(700, minimum.height())
-                                 << QSize(700, toPixels(200));
+        // 4000 x 1000 twips outside: 260 x 33.3 pixels inside, rounded up to 34, so the
+        // window is 4000 x 1010 twips and the widget 3900 x 210.
+        const QSize minimum(260, 34);
+        QTest::newRow("too small both ways") << QSize(40, 10) << minimum << QSize(260, 14);
+        QTest::newRow("too narrow") << QSize(100, 200) << QSize(260, 200) << QSize(260, 180);
+        QTest::newRow("too low") << QSize(700, 5) << QSize(700, 34) << QSize(700, 14);
         QTest::newRow("large") << QSize(900, 300) << QSize(900, 300) << QSize(900, 280);
     }
     void layout() {
@@ -545,8 +705,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.window.resize(asked);
         QTRY_COMPARE(f.window.size(), window);
-        QVERIFY(platform::outerWidthTwips(&f.window) >= 4000 - 15);
-        QVERIFY(platform::outerHeightTwips(&f.window) >= 1000 - 15);
+        QVERIFY(platform::outerWidthTwips(&f.window) >= 4000);
+        QVERIFY(platform::outerHeightTwips(&f.window) >= 1000);
         QTRY_COMPARE(f.window.usrGlimmra1->size(), widget);
         QCOMPARE(f.window.usrGlimmra1->pos(), QPoint(0, 0));
     }

@@ -1,9 +1,11 @@
 // The About dialog: its texts and places, the system-information lookups, Enter and Esc.
 #include "about/frmAbout.h"
+#include "about/program.h"
 #include "about/sysinfo.h"
 #include "scripted_dialogs.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +53,7 @@ private slots:
     void buttonShowsMessageWhenNothingStarts();
     void enterAndEscClose_data();
     void enterAndEscClose();
+    void noOwnerWindowButItsMessageLiesOverIt();
 };
 
 void TestAbout::textsFilledOnLoad() {
@@ -167,27 +170,86 @@ void TestAbout::buttonShowsMessageWhenNothingStarts() {
 }
 
 void TestAbout::enterAndEscClose_data() {
-    QTest::addColumn<int>("key");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("sysInfo");
+    QTest::newRow("Enter") << QList<int>{Qt::Key_Return} << true << false;
+    QTest::newRow("Esc") << QList<int>{Qt::Key_Escape} << true << false;
+    // The focused button takes Enter; back on OK, Enter closes again.
+    QTest::newRow("Tab onto Systeminfo, Enter")
+        << QList<int>{Qt::Key_Tab, Qt::Key_Return} << false << true;
+    QTest::newRow("Tab there and back, Enter")
+        << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << true << false;
+    QTest::newRow("Tab onto Systeminfo, Esc")
+        << QList<int>{Qt::Key_Tab, Qt::Key_Escape} << true << false;
 }
 
 void TestAbout::enterAndEscClose() {
-    QFETCH(int, key);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, closes);
+    QFETCH(bool, sysInfo);
     platform::MemoryRegistry registry;
     RecordingLauncher launcher;
     testsupport::ScriptedDialogs dialogs;
     about::frmAbout dialog(sampleInfo(), registry, launcher, dialogs);
-    bool closed = false;
     QTimer::singleShot(0, &dialog, [&] {
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(&dialog, Qt::Key(key));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // Each key goes where a keyboard sends it: to the widget with the focus.
+        for (const int key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        }
+        QTimer::singleShot(200, &dialog, [&] { dialog.done(42); });
     });
-    QTimer::singleShot(5000, &dialog, [&] { dialog.done(42); }); // a hang fails, not blocks
+    QTimer::singleShot(5000, &dialog, [&] { dialog.done(43); }); // a hang fails, not blocks
     const int result = dialog.exec();
-    closed = result != 42;
-    QVERIFY(closed);
+    QVERIFY(result != 43);
+    QCOMPARE(result != 42, closes);
+    QCOMPARE(dialogs.messages(), sysInfo ? QStringList{about::sysInfoUnavailable} : QStringList{});
     QVERIFY(launcher.started.isEmpty());
+}
+
+// The real dialogs: the About dialog has no owner window, even with the program's
+// window active; its own message box opens over it.
+void TestAbout::noOwnerWindowButItsMessageLiesOverIt() {
+    QMainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    about::ProgramServices services(sampleInfo());
+    QWidget* aboutParent = &window;
+    QWidget* about = nullptr;
+    QWidget* messageParent = nullptr;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            return;
+        }
+        if (!about) {
+            about = modal;
+            aboutParent = modal->parentWidget();
+            // The real registry is empty here: the button shows its message. Clicked
+            // from the loop, so that this poll goes on while the message is open.
+            QMetaObject::invokeMethod(static_cast<about::frmAbout*>(modal)->cmdSysInfo,
+                                      &QPushButton::click, Qt::QueuedConnection);
+        } else if (modal != about) {
+            messageParent = modal->parentWidget();
+            poll.stop();
+            static_cast<QDialog*>(modal)->accept();
+            static_cast<QDialog*>(about)->accept();
+        }
+    });
+    poll.start(10);
+    QTimer failsafe; // a hang fails, not blocks
+    connect(&failsafe, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            d->reject();
+        }
+    });
+    failsafe.start(10000);
+    services.dialogs().showAbout();
+    QVERIFY(about);
+    QCOMPARE(aboutParent, nullptr);
+    QCOMPARE(messageParent, about);
 }
 
 QTEST_MAIN(TestAbout)

@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -25,6 +28,8 @@ private slots:
     void twips_data();
     void twips();
     void outerSize();
+    void minimumsRoundUp_data();
+    void minimumsRoundUp();
     void clientSizeLeavesRoomForTheMenuBar();
     void colours();
     void palette_data();
@@ -43,6 +48,9 @@ private slots:
     void timeTexts();
     void realDialogButtons_data();
     void realDialogButtons();
+    void messageBoxLooksPlainOverItsWindow_data();
+    void messageBoxLooksPlainOverItsWindow();
+    void fileDialogStartsAtTheGivenFile();
 };
 
 void TestPlatform::twips_data() {
@@ -78,17 +86,46 @@ void TestPlatform::outerSize() {
     QCOMPARE(platform::outerHeightTwips(&window), 40.0 * 15 + 500);
     platform::setOuterSizeTwips(&window, 50, 100);
     QCOMPARE(window.size(), QSize(0, 0));
-    platform::setMinimumOuterSizeTwips(&window, 4000, 4500);
-    QCOMPARE(window.minimumSize(), QSize(260, 267));
 
     // Raised to the minimum in each direction that falls short, and only there.
-    window.setMinimumSize(0, 0);
     window.resize(400, 20);
-    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(6100, 1000));
+    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 995), QSizeF(6100, 995));
     QCOMPARE(window.size(), QSize(400, 33));
-    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(6100, 1000));
+    QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 995), QSizeF(6100, 995));
     window.resize(100, 100);
     QCOMPARE(platform::raiseToMinimumOuterSizeTwips(&window, 4000, 1000), QSizeF(4000, 2000));
+}
+
+void TestPlatform::minimumsRoundUp_data() {
+    QTest::addColumn<QSizeF>("minimum"); // outer, in twips
+    QTest::addColumn<QSize>("pixels");   // the window's own minimum size
+    QTest::newRow("ticker") << QSizeF(4000, 1000) << QSize(260, 34);
+    QTest::newRow("peg board") << QSizeF(4000, 4500) << QSize(260, 267);
+    QTest::newRow("test window") << QSizeF(2500, 1500) << QSize(160, 67);
+    QTest::newRow("whole pixels") << QSizeF(4000, 995) << QSize(260, 33);
+    QTest::newRow("a hair over a pixel") << QSizeF(4000.5, 995) << QSize(261, 33);
+}
+
+void TestPlatform::minimumsRoundUp() {
+    QFETCH(QSizeF, minimum);
+    QFETCH(QSize, pixels);
+    // Whichever way a window reaches its minimum, it is never below it in twips.
+    QWidget window;
+    platform::setMinimumOuterSizeTwips(&window, minimum.width(), minimum.height());
+    QCOMPARE(window.minimumSize(), pixels);
+    window.resize(1, 1);
+    QCOMPARE(window.size(), pixels);
+    QVERIFY(platform::outerWidthTwips(&window) >= minimum.width());
+    QVERIFY(platform::outerHeightTwips(&window) >= minimum.height());
+
+    QWidget unbounded;
+    unbounded.resize(1, 1);
+    const QSizeF raised =
+        platform::raiseToMinimumOuterSizeTwips(&unbounded, minimum.width(), minimum.height());
+    QCOMPARE(unbounded.size(), pixels);
+    QCOMPARE(raised,
+             QSizeF(platform::outerWidthTwips(&unbounded), platform::outerHeightTwips(&unbounded)));
+    QVERIFY(raised.width() >= minimum.width() && raised.height() >= minimum.height());
 }
 
 void TestPlatform::clientSizeLeavesRoomForTheMenuBar() {
@@ -404,6 +441,101 @@ void TestPlatform::realDialogButtons() {
     // The interface is German, the buttons of the platform's boxes included.
     QCOMPARE(answerer.captions, captions);
     QCOMPARE(got, answer);
+}
+
+namespace {
+
+// Runs `check` once on the first modal dialog that shows, then presses `key` in it.
+void onceOpen(std::function<void(QDialog*)> check, Qt::Key key) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, check, key] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        check(dialog);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+void TestPlatform::messageBoxLooksPlainOverItsWindow_data() {
+    QTest::addColumn<int>("buttons"); // 0 OK, 1 Yes/No/Cancel
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK, Enter") << 0 << int(Qt::Key_Return) << "Ok";
+    QTest::newRow("OK, Esc") << 0 << int(Qt::Key_Escape) << "Ok";
+    QTest::newRow("question, Enter") << 1 << int(Qt::Key_Return) << "Yes";
+    QTest::newRow("question, Esc") << 1 << int(Qt::Key_Escape) << "Cancel";
+}
+
+void TestPlatform::messageBoxLooksPlainOverItsWindow() {
+    QFETCH(int, buttons);
+    QFETCH(int, key);
+    QFETCH(QString, answer);
+    QMainWindow window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* parent = nullptr;
+    QList<bool> icons;
+    QRect label, box;
+    QString labelText;
+    onceOpen(
+        [&](QDialog* dialog) {
+            parent = dialog->parentWidget();
+            box = dialog->rect();
+            for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+                icons << !b->icon().isNull();
+            }
+            for (const QLabel* l : dialog->findChildren<QLabel*>()) {
+                if (l->isVisible() && !l->text().isEmpty()) {
+                    label = l->geometry();
+                    labelText = l->text();
+                }
+                QVERIFY(l->pixmap().isNull()); // no icon's place either
+            }
+        },
+        Qt::Key(key));
+    const QString text = QStringLiteral("Die Datei <b>a.txt</b> kann nicht gelesen werden.");
+    const platform::MessageResult result = platform::QtDialogs().messageBox(
+        QStringLiteral("test"), text,
+        buttons == 1 ? platform::MessageButtons::YesNoCancel : platform::MessageButtons::Ok);
+    QCOMPARE(resultName(result), answer);
+    QCOMPARE(parent, &window);
+    QCOMPARE(icons, QList<bool>(buttons == 1 ? 3 : 1, false));
+    QCOMPARE(labelText, text); // shown as it is, not as markup
+    // The text is the widest part: even margins left, right and above it.
+    QVERIFY(label.left() > 0);
+    QCOMPARE(box.right() - label.right(), label.left());
+    QCOMPARE(label.top(), label.left());
+}
+
+void TestPlatform::fileDialogStartsAtTheGivenFile() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("texte")));
+    const QString path = dir.filePath(QStringLiteral("texte/zeilen.txt"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QString folder, name;
+    onceOpen(
+        [&](QDialog* dialog) {
+            folder = static_cast<QFileDialog*>(dialog)->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name = edit->text();
+            }
+        },
+        Qt::Key_Return);
+    // Return alone takes the file offered.
+    QCOMPARE(platform::QtDialogs().openFile(QString(), path), std::optional<QString>(path));
+    QCOMPARE(folder, QFileInfo(path).absolutePath());
+    QCOMPARE(name, QStringLiteral("zeilen.txt"));
 }
 
 QTEST_MAIN(TestPlatform)
