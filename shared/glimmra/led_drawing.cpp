@@ -10,14 +10,6 @@ namespace glimmra {
 
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) {
-        --q;
-    }
-    return q;
-}
-
 // A cache above this many device pixels (256 MiB) is not made; such a widget is drawn
 // straight onto the screen. A maximised widget on an 8K screen still gets its cache.
 constexpr std::int64_t maxCachePixels = std::int64_t{8192} * 8192;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "led_matrix.h"
 #include "color.h"
+#include "led_matrix.h"
 
 #include <QImage>
 #include <QRect>

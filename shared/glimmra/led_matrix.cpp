@@ -6,18 +6,6 @@
 
 namespace glimmra {
 
-namespace {
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) {
-        --q;
-    }
-    return q;
-}
-
-} // namespace
-
 LedMatrix::LedMatrix() : charset_(Charset::builtin()) {
     leds_.resize(static_cast<std::size_t>(columns_) * rows_);
 }

@@ -5,9 +5,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 namespace glimmra {
+
+// Division rounding towards minus infinity, for cells and pixels left of or above 0.
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) {
+        --q;
+    }
+    return q;
+}
 
 // One LED's state: lit or unlit, visible or hidden, optionally with own colours.
 struct Led {

@@ -128,16 +128,7 @@ QProcessEnvironment WestonSession::environment() const {
 
 QProcess* WestonSession::launch(const QString& program, const QStringList& args,
                                 const QString& workingDirectory) {
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    if (!workingDirectory.isEmpty()) {
-        process->setWorkingDirectory(workingDirectory);
-    }
-    process->start(program, args);
-    process->waitForStarted(5000);
-    programs_.push_back(std::move(process));
-    return programs_.back().get();
+    return launchInto(programs_, environment(), program, args, workingDirectory);
 }
 
 QImage WestonSession::screenshot() {

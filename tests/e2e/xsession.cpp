@@ -100,16 +100,7 @@ QProcessEnvironment XSession::environment() const {
 
 QProcess* XSession::launch(const QString& program, const QStringList& args,
                            const QString& workingDirectory) {
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    if (!workingDirectory.isEmpty()) {
-        process->setWorkingDirectory(workingDirectory);
-    }
-    process->start(program, args);
-    process->waitForStarted(5000);
-    programs_.push_back(std::move(process));
-    return programs_.back().get();
+    return launchInto(programs_, environment(), program, args, workingDirectory);
 }
 
 QByteArray XSession::run(const QString& program, const QStringList& args, int timeoutMs) {
@@ -227,6 +218,21 @@ QImage XSession::screenshot() {
         run(QStringLiteral("import"),
             {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QProcess* launchInto(std::vector<std::unique_ptr<QProcess>>& programs,
+                     const QProcessEnvironment& environment, const QString& program,
+                     const QStringList& args, const QString& workingDirectory) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (!workingDirectory.isEmpty()) {
+        process->setWorkingDirectory(workingDirectory);
+    }
+    process->start(program, args);
+    process->waitForStarted(5000);
+    programs.push_back(std::move(process));
+    return programs.back().get();
 }
 
 } // namespace e2e

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace e2e {
 
@@ -64,5 +65,11 @@ void pause(int ms);
 
 // Polls `done` every 100 ms, with the event loop running, for at most `ms`.
 bool waitUntil(const std::function<bool()>& done, int ms);
+
+// Starts a program in an environment, its output passed through, and keeps it in
+// `programs` so that its session ends it.
+QProcess* launchInto(std::vector<std::unique_ptr<QProcess>>& programs,
+                     const QProcessEnvironment& environment, const QString& program,
+                     const QStringList& args, const QString& workingDirectory);
 
 } // namespace e2e

@@ -1,7 +1,7 @@
 // Choosing the code, the character-set file, the unsaved-changes flag and closing.
 #include "glyphforge/glyph_logic.h"
 #include "glyphforge_fixture.h"
-#include "special_files.h"
+#include "unusual_files.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // save it, quit, and find it again in the file and on the next start; choose codes with
 // real keys, on the scroll bar, through dead keys and past the menus.
 #include "glimmra/charset.h"
-#include "special_files.h"
+#include "unusual_files.h"
 #include "xsession.h"
 
 #include <QDir>

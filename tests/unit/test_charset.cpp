@@ -2,7 +2,7 @@
 #include "glimmra/charset.h"
 #include "glimmra/usrGlimmra.h"
 #include "platform/codepage.h"
-#include "special_files.h"
+#include "unusual_files.h"
 
 #include <QSaveFile>
 #include <QTemporaryDir>
