@@ -40,20 +40,7 @@ WestonSession::WestonSession() {
 }
 
 WestonSession::~WestonSession() {
-    for (auto& p : programs_) {
-        if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
-    }
-    programs_.clear();
-    if (server_) {
-        server_->terminate();
-        if (!server_->waitForFinished(3000)) {
-            server_->kill();
-            server_->waitForFinished(3000);
-        }
-    }
+    endSession(programs_, server_.get());
 }
 
 bool WestonSession::start() {

@@ -35,20 +35,7 @@ XSession::XSession() {
 }
 
 XSession::~XSession() {
-    for (auto& p : programs_) {
-        if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
-    }
-    programs_.clear();
-    if (server_) {
-        server_->terminate();
-        if (!server_->waitForFinished(3000)) {
-            server_->kill();
-            server_->waitForFinished(3000);
-        }
-    }
+    endSession(programs_, server_.get());
 }
 
 bool XSession::startServer() {
@@ -233,6 +220,23 @@ QProcess* launchInto(std::vector<std::unique_ptr<QProcess>>& programs,
     process->waitForStarted(5000);
     programs.push_back(std::move(process));
     return programs.back().get();
+}
+
+void endSession(std::vector<std::unique_ptr<QProcess>>& programs, QProcess* server) {
+    for (auto& p : programs) {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+    programs.clear();
+    if (server) {
+        server->terminate();
+        if (!server->waitForFinished(3000)) {
+            server->kill();
+            server->waitForFinished(3000);
+        }
+    }
 }
 
 } // namespace e2e

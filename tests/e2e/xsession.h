@@ -72,4 +72,7 @@ QProcess* launchInto(std::vector<std::unique_ptr<QProcess>>& programs,
                      const QProcessEnvironment& environment, const QString& program,
                      const QStringList& args, const QString& workingDirectory);
 
+// Ends the programs a session started, then its server (which may be none).
+void endSession(std::vector<std::unique_ptr<QProcess>>& programs, QProcess* server);
+
 } // namespace e2e
