@@ -25,7 +25,8 @@ QString characterAt(const QString& text, int k) {
 
 Effects::Effects(Display& display, const platform::Clock& clock, QTimer& timer1, QTimer& timer2,
                  QTimer& timer3)
-    : display_(display), clock_(clock), timer1_(timer1), timer2_(timer2), timer3_(timer3) {}
+    : display_(display), clock_(clock), timer1_(timer1), timer2_(timer2), timer3_(timer3),
+      bannerWidth_(cellWidth * static_cast<int>(platform::toCp1252(bannerText).size())) {}
 
 void Effects::ClockTick() {
     const QString now = platform::timeText(clock_.now());
@@ -78,7 +79,7 @@ void Effects::BannerTick() {
     }
     display_.PrintText(bannerX_, 0, bannerText);
     --bannerX_;
-    if (bannerX_ < -cellWidth * platform::toCp1252(bannerText).size()) {
+    if (bannerX_ < -bannerWidth_) {
         clockkeys::switchOn(timer1_);
         timer3_.stop();
         // Every character differs from the empty text, so the whole clock rolls back in.

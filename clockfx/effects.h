@@ -54,6 +54,8 @@ private:
     QString latestTime_;
     QString shownTime_;
     std::int16_t bannerX_ = 0;
+    // The banner's width in LEDs, counted once rather than on every 10 ms tick.
+    const int bannerWidth_;
     std::int16_t rollStep_ = 0;
 };
 
