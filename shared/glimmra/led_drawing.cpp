@@ -26,8 +26,9 @@ QRgb rgbOf(glimmra::Color c) {
 }
 
 void paintBody(QPainter& painter, const QRect& body, int shape, const QColor& back,
-               const QColor& fill, const QColor& rim, int rimWidth) {
-    const QRect inner = body.adjusted(rimWidth, rimWidth, -rimWidth, -rimWidth);
+               const QColor& fill, const QColor& rim, const QMargins& rimWidths) {
+    const QRect inner = body.marginsRemoved(rimWidths);
+    const int rimWidth = rimWidths.left();
     const int side = std::min(body.width(), body.height());
     if (shape >= 2 && side >= 8) {
         // The outline is smooth against the background. The inside is smooth too where
@@ -78,7 +79,7 @@ double insideShare(int shape, int width, int height, int rim) {
     {
         QPainter painter(&image);
         paintBody(painter, image.rect(), shape, Qt::black, Qt::white, QColor(0x80, 0x80, 0x80),
-                  rim);
+                  QMargins(rim, rim, rim, rim));
     }
     int body = 0;
     int inside = 0;
@@ -202,21 +203,62 @@ std::size_t LedDrawing::SpriteKeyHash::operator()(const SpriteKey& k) const {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-int LedDrawing::rimFor(int width, int height) const {
+QMargins LedDrawing::rimFor(int width, int height) const {
     const std::uint64_t key =
         (static_cast<std::uint64_t>(width) << 32) | static_cast<std::uint32_t>(height);
     if (const auto found = rims_.find(key); found != rims_.end()) {
         return found->second;
     }
-    // The inside wins: the rim narrows, down to none, until the inside covers at least
-    // a quarter of the body.
-    int rim = std::max(1, static_cast<int>(std::lround(look_.drawWidth * layout_.dpr)));
-    rim = std::min(rim, std::min(width, height) / 2);
-    while (rim > 0 && insideShare(look_.shape, width, height, rim) < 0.25) {
-        --rim;
+    const int wanted = std::max(1, static_cast<int>(std::lround(look_.drawWidth * layout_.dpr)));
+    QMargins rim;
+    if (look_.shape == 0) {
+        rim = tiledRim(wanted);
+    } else {
+        // The inside wins: the rim narrows, down to none, until the inside covers at
+        // least a quarter of the body.
+        int r = std::min(wanted, std::min(width, height) / 2);
+        while (r > 0 && insideShare(look_.shape, width, height, r) < 0.25) {
+            --r;
+        }
+        rim = QMargins(r, r, r, r);
     }
     rims_.emplace(key, rim);
     return rim;
+}
+
+QMargins LedDrawing::tiledRim(int wanted) const {
+    // Tiled cells differ by a pixel, so each would get a rim of its own; one rim for
+    // all of them keeps the grid even. It is chosen for the smallest cell: on both
+    // sides where the inside keeps a quarter of it, else on the top and left only,
+    // as a line between the cells.
+    const int w = layout_.columns.length / layout_.columns.count;
+    const int h = layout_.rows.length / layout_.rows.count;
+    if (w < 3 || h < 3) {
+        return {}; // no cell of 4 x 4 pixels: the inside alone
+    }
+    auto fits = [&](int sidesX, int rx, int sidesY, int ry) {
+        return 4 * static_cast<std::int64_t>(w - sidesX * rx) * (h - sidesY * ry) >=
+               static_cast<std::int64_t>(w) * h;
+    };
+    for (int r = std::min(wanted, std::min(w, h) / 2); r > 0; --r) {
+        if (fits(2, r, 2, r)) {
+            return {r, r, r, r};
+        }
+    }
+    for (int r = std::min(wanted, std::min(w, h) - 1); r > 0; --r) {
+        if (fits(2, std::min(r, w / 2), 1, r) && w >= h) {
+            const int rx = std::min(r, w / 2);
+            return {rx, r, rx, 0};
+        }
+        if (fits(1, r, 2, std::min(r, h / 2))) {
+            const int ry = std::min(r, h / 2);
+            return {r, ry, 0, ry};
+        }
+        if (fits(1, r, 1, r)) {
+            return {r, r, 0, 0};
+        }
+    }
+    return {};
 }
 
 void LedDrawing::paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const {
@@ -229,9 +271,8 @@ void LedDrawing::paintLed(QPainter& painter, const QRect& place, Color fill, Col
         body = QRect(place.left() + (place.width() - side) / 2,
                      place.top() + (place.height() - side) / 2, side, side);
     }
-    const int rimWidth = rimFor(body.width(), body.height());
     paintBody(painter, body, look_.shape, glimmra::toQColor(look_.backColor),
-              glimmra::toQColor(fill), glimmra::toQColor(rim), rimWidth);
+              glimmra::toQColor(fill), glimmra::toQColor(rim), rimFor(body.width(), body.height()));
 }
 
 const QImage* LedDrawing::sprite(int width, int height, Color fill, Color rim) {

@@ -4,6 +4,7 @@
 #include "led_matrix.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
@@ -114,7 +115,8 @@ private:
     Layout layout() const;
     // The rim in device pixels for a body of this size: the look's width at the
     // screen's density, narrowed until the inside covers a quarter of the body.
-    int rimFor(int width, int height) const;
+    QMargins rimFor(int width, int height) const;
+    QMargins tiledRim(int wanted) const;
     // The colour a thumbnail pixel shows for the LEDs it covers; false: background.
     bool thumbnailColour(std::pair<int, int> xs, std::pair<int, int> ys, Color& fill) const;
     void drawThumbnailPixels(const QRect& pixels);
@@ -153,7 +155,7 @@ private:
 
     std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
     // The rim chosen for each body size at the current look and density.
-    mutable std::unordered_map<std::uint64_t, int> rims_;
+    mutable std::unordered_map<std::uint64_t, QMargins> rims_;
     qreal spriteDpr_ = 0;
     SpriteKey lastSpriteKey_{0, 0, 0, 0};
     const QImage* lastSprite_ = nullptr;
