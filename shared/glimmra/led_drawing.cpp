@@ -19,7 +19,7 @@ constexpr std::int64_t maxSpritePixels = 1024 * 1024;
 
 // Up to this many changes in one burst repaint their own rectangles; more, the box
 // around the rest.
-constexpr int separateLimit = 32;
+constexpr int separateLimit = 4;
 
 QRgb rgbOf(glimmra::Color c) {
     return glimmra::toQColor(c).rgb();
@@ -185,15 +185,27 @@ QRect LedDrawing::Layout::sprite(int x, int y) const {
                  rows.spriteLength(y));
 }
 
+const LedDrawing::Layout& LedDrawing::currentLayout() const {
+    // Asking the widget for its density walks up to its screen: the places are kept
+    // from one size change or paint to the next.
+    if (!knownValid_ ||
+        known_.device != QSize(static_cast<int>(std::lround(widget_.width() * known_.dpr)),
+                               static_cast<int>(std::lround(widget_.height() * known_.dpr)))) {
+        known_ = layout();
+        knownValid_ = true;
+    }
+    return known_;
+}
+
 QRect LedDrawing::toLogical(const QRect& device) const {
-    const qreal dpr = widget_.devicePixelRatioF();
+    const qreal dpr = currentLayout().dpr;
     return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr)
         .toAlignedRect();
 }
 
 QRect LedDrawing::ledRect(int x, int y) const {
     // At a fractional density the last device pixel may reach past the widget.
-    return toLogical(layout().cell(x, y)) & widget_.rect();
+    return toLogical(currentLayout().cell(x, y)) & widget_.rect();
 }
 
 std::size_t LedDrawing::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -429,6 +441,8 @@ void LedDrawing::drawFrame(QPainter& painter) const {
 bool LedDrawing::ensureCache() {
     // Each paint draws at the widget's size and density of the moment.
     layout_ = layout();
+    known_ = layout_;
+    knownValid_ = true;
     const qreal dpr = layout_.dpr;
     const QSize device = layout_.device;
     if (spriteDpr_ != dpr) {
@@ -580,7 +594,7 @@ void LedDrawing::endBurst() {
     if (unshown_.isEmpty()) {
         return;
     }
-    const Layout l = layout();
+    const Layout& l = currentLayout();
     const QRect first = l.cell(unshown_.left(), unshown_.top());
     const QRect last = l.cell(unshown_.right(), unshown_.bottom());
     unshown_ = QRect();
@@ -596,6 +610,7 @@ void LedDrawing::dropDirty() {
 
 void LedDrawing::invalidateAll() {
     cacheValid_ = false;
+    knownValid_ = false;
     dropDirty();
     // The whole widget is asked for: no box is owed any more.
     unshown_ = QRect();
@@ -673,7 +688,7 @@ void LedDrawing::paint(QPainter& painter, const QRegion& region) {
 }
 
 QPointF LedDrawing::ledAt(const QPointF& pos) const {
-    const Layout l = layout();
+    const Layout& l = currentLayout();
     if (l.columns.length <= 0 || l.rows.length <= 0) {
         return {-1, -1};
     }

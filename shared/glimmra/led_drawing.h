@@ -113,6 +113,7 @@ private:
 
     int frameWidth() const;
     Layout layout() const;
+    const Layout& currentLayout() const;
     // The rim in device pixels for a body of this size: the look's width at the
     // screen's density, narrowed until the inside covers a quarter of the body.
     QMargins rimFor(int width, int height) const;
@@ -141,6 +142,9 @@ private:
     QImage cache_;
     bool cacheValid_ = false;
     Layout layout_; // as the current paint draws
+    // The places as last worked out, for the questions between paints.
+    mutable Layout known_;
+    mutable bool knownValid_ = false;
     // What the cache lacks: the LEDs changed since they were last drawn into it, in a
     // list and flagged by grid index.
     std::vector<int> dirty_;
