@@ -404,14 +404,15 @@ void TestPlatform::realDialogButtons_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("typed");
     const QStringList ok{QStringLiteral("OK")};
-    const QStringList yesNoCancel{QStringLiteral("&Ja"), QStringLiteral("&Nein"),
-                                  QStringLiteral("Abbrechen")};
+    // Sorted; every button of the question has its access key.
+    const QStringList yesNoCancel{QStringLiteral("&Abbrechen"), QStringLiteral("&Ja"),
+                                  QStringLiteral("&Nein")};
     const QStringList input{QStringLiteral("Abbrechen"), QStringLiteral("OK")};
     const QString hallo = QStringLiteral("Hallo");
     QTest::newRow("message OK") << 0 << "OK" << ok << "Ok" << hallo;
     QTest::newRow("question Ja") << 1 << "&Ja" << yesNoCancel << "Yes" << hallo;
     QTest::newRow("question Nein") << 1 << "&Nein" << yesNoCancel << "No" << hallo;
-    QTest::newRow("question Abbrechen") << 1 << "Abbrechen" << yesNoCancel << "Cancel" << hallo;
+    QTest::newRow("question Abbrechen") << 1 << "&Abbrechen" << yesNoCancel << "Cancel" << hallo;
     QTest::newRow("input OK") << 2 << "OK" << input << hallo << hallo;
     QTest::newRow("input Abbrechen") << 2 << "Abbrechen" << input << "(cancelled)" << hallo;
     // A line edit keeps 32767 characters unless told otherwise; a typed text may be longer.
