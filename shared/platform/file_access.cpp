@@ -291,10 +291,13 @@ QString plantedLink(const QString& path) {
 
 QString saveTargetProblem(const QString& path) {
     if (const QString link = plantedLink(path); !link.isEmpty()) {
-        return QStringLiteral("„%1“ ist eine symbolische Verknüpfung, die ein anderer Benutzer in "
+        const QString what = link == QFileInfo(path).absoluteFilePath()
+                                 ? QStringLiteral("Das")
+                                 : QStringLiteral("„%1“").arg(link);
+        return QStringLiteral("%1 ist eine symbolische Verknüpfung, die ein anderer Benutzer in "
                               "einem gemeinsamen Ordner angelegt hat; durch sie wird nicht "
                               "geschrieben.")
-            .arg(link);
+            .arg(what);
     }
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};

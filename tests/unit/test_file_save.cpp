@@ -143,10 +143,12 @@ void TestFileSave::plantedLinks() {
     const QString saved = toFolder ? link + QStringLiteral("/target.txt") : link;
     const QString reason = platform::saveFile(saved, "replaced");
     if (refused) {
-        QCOMPARE(reason, QStringLiteral("„%1“ ist eine symbolische Verknüpfung, die ein anderer "
-                                        "Benutzer in einem gemeinsamen Ordner angelegt hat; durch "
-                                        "sie wird nicht geschrieben.")
-                             .arg(link));
+        // The link is named where it is not the file itself.
+        QCOMPARE(reason,
+                 QStringLiteral("%1 ist eine symbolische Verknüpfung, die ein anderer "
+                                "Benutzer in einem gemeinsamen Ordner angelegt hat; durch "
+                                "sie wird nicht geschrieben.")
+                     .arg(toFolder ? QStringLiteral("„%1“").arg(link) : QStringLiteral("Das")));
         QCOMPARE(readFile(target), QByteArray("root's own"));
     } else {
         QCOMPARE(reason, QString());
