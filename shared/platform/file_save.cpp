@@ -24,10 +24,10 @@ QString finalTarget(const QString& path) {
     return info.filePath();
 }
 
-// Writes over the old bytes before the rest is cut off: a text no longer than the old
-// one then needs no new room, so a full disk cannot cost the file. (QSaveFile's own
-// direct-write fallback empties the file first, and falls back on EACCES only, not on
-// the EPERM of an immutable folder.)
+// Written over the old bytes and cut to length at the end, rather than emptied first, so
+// that a text no longer than the old one needs no room beyond the file's own blocks. (Qt's
+// own direct-write fallback of QSaveFile empties the file first, and falls back on EACCES
+// only, not on the EPERM of an immutable folder.)
 QString writeInPlace(const QString& path, const QByteArray& bytes) {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
