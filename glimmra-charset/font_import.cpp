@@ -121,10 +121,11 @@ ImportResult importFont(const QString& path, const ImportOptions& options) {
                            : QStringLiteral("Die Schrift „%1“ kann nicht gelesen werden: %2")
                                  .arg(path, opened.reason));
     }
-    const QByteArray data = file.read(maxFontFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return failure(QStringLiteral("Die Schrift „%1“ kann nicht gelesen werden: %2")
-                           .arg(path, file.errorString()));
+    QByteArray data;
+    if (const QString problem = platform::readAtMost(file, maxFontFileSize + 1, data);
+        !problem.isEmpty()) {
+        return failure(
+            QStringLiteral("Die Schrift „%1“ kann nicht gelesen werden: %2").arg(path, problem));
     }
     if (data.size() > maxFontFileSize) {
         return failure(

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +39,8 @@ private slots:
     void importReportsWhatItTookAndRefused();
     void failuresLeaveTheOutputAlone_data();
     void failuresLeaveTheOutputAlone();
+    void writesAsTheEditorSaves_data();
+    void writesAsTheEditorSaves();
     void runsWithoutADisplay();
     void manualPageRenders();
     void installsBinaryAndManualPage();
@@ -256,6 +259,64 @@ void CharsetToolCli::failuresLeaveTheOutputAlone() {
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
     QCOMPARE(tooltest::readFile(out), QByteArray("keep me"));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+// The tool writes its output the one way the programs save: through no link that
+// another user planted in a shared folder, and in place where a user may write the file
+// but not the folder. Both need root, to hand a link or the run to another user.
+void CharsetToolCli::writesAsTheEditorSaves_data() {
+    QTest::addColumn<bool>("plantedLink"); // else: a read-only folder, run as nobody
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("link planted in a sticky shared folder")
+        << true << 1 << "ist eine symbolische Verknüpfung, die ein anderer Benutzer";
+    QTest::newRow("writable file in a read-only folder") << false << 0 << "";
+}
+
+void CharsetToolCli::writesAsTheEditorSaves() {
+    QFETCH(bool, plantedLink);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    if (::geteuid() != 0) {
+        QSKIP("needs root");
+    }
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString input = dir.filePath(QStringLiteral("in.txt"));
+    QVERIFY(tooltest::writeFile(input, tooltest::randomSet().serialize()));
+    const QString target = dir.filePath(QStringLiteral("target.h"));
+    QVERIFY(tooltest::writeFile(target, "keep me"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    QString output = folder + QStringLiteral("/out.h");
+    QStringList command{QStringLiteral("export"),   input,
+                        QStringLiteral("--format"), QStringLiteral("c"),
+                        QStringLiteral("-o"),       output};
+    QString program = program_;
+    if (plantedLink) {
+        QVERIFY(QFile::link(target, output));
+        QCOMPARE(::lchown(QFile::encodeName(output).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    } else {
+        QVERIFY(tooltest::writeFile(output, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(output).constData(), 0666), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), program_} +
+                  command;
+        program = QStringLiteral("setpriv");
+    }
+    QProcess p;
+    p.start(program, command);
+    QVERIFY(p.waitForFinished(60000));
+    const QString errText = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), exitCode);
+    QVERIFY2(errText.contains(err), qPrintable(errText));
+    QCOMPARE(tooltest::readFile(target), QByteArray("keep me"));
+    if (!plantedLink) {
+        QVERIFY(tooltest::readFile(output).contains("static const uint8_t"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"out.h"});
+    }
 }
 
 void CharsetToolCli::runsWithoutADisplay() {
