@@ -9,8 +9,8 @@ Options::Options()
       version({QStringLiteral("v"), QStringLiteral("version")},
               QStringLiteral("Zeigt die Versionsnummer an.")),
       output({QStringLiteral("o"), QStringLiteral("output")},
-             QStringLiteral("import, export: die Datei, die geschrieben wird; - schreibt in "
-                            "die Standardausgabe."),
+             QStringLiteral("import, export: die Datei, die geschrieben wird; „-“ ist die "
+                            "Standardausgabe."),
              QStringLiteral("DATEI")),
       size(QStringLiteral("size"),
            QStringLiteral("import: die Größe der Schrift in Pixeln (nötig bei "
@@ -26,8 +26,8 @@ Options::Options()
                           "Zeichen bleiben, wo es geht.")),
       encoding(QStringLiteral("encoding"),
                QStringLiteral("import: die Kodierung der Codes einer BDF- oder PCF-Schrift, "
-                              "etwa ISO-8859-15, Windows-1252 oder KOI8-R (sonst die Kodierung, "
-                              "die die Schrift nennt, ohne Angabe Unicode)."),
+                              "etwa ISO-8859-15, Windows-1252 oder KOI8-R; sonst gilt die, die "
+                              "die Schrift nennt, und nennt sie keine, Unicode."),
                QStringLiteral("NAME")),
       strict(QStringLiteral("strict"),
              QStringLiteral("import: endet mit 1 und schreibt nichts, wenn ein druckbares "
