@@ -183,6 +183,21 @@ int show(const Call& c) {
     return 0;
 }
 
+// The set from a font on the command line; "-" reads it from standard input.
+ImportResult importFrom(const Call& c, const QString& font, const ImportOptions& options) {
+    if (!isStandardStream(font)) {
+        return importFont(font, options);
+    }
+    QByteArray data;
+    ImportResult failed;
+    failed.error = readStream(c.in, maxFontFileSize, data);
+    if (failed.error.isEmpty() && data.size() > maxFontFileSize) {
+        failed.error = QStringLiteral("Die Schrift aus der Standardeingabe ist größer als 64 MiB "
+                                      "und wird nicht gelesen.");
+    }
+    return failed.error.isEmpty() ? importFontData(data, inputName(font), options) : failed;
+}
+
 int import(const Call& c) {
     const Options& o = c.o;
     if (const QString e = c.onlyAllowed(
@@ -230,20 +245,7 @@ int import(const Call& c) {
     if (const QString e = overwritesInput(c, font, output); !e.isEmpty()) {
         return refuse(c.err, e);
     }
-    ImportResult result;
-    if (isStandardStream(font)) {
-        QByteArray data;
-        if (const QString e = readStream(c.in, maxFontFileSize, data); !e.isEmpty()) {
-            return fail(c.err, e);
-        }
-        if (data.size() > maxFontFileSize) {
-            return fail(c.err, QStringLiteral("Die Schrift aus der Standardeingabe ist größer als "
-                                              "64 MiB und wird nicht gelesen."));
-        }
-        result = importFontData(data, inputName(font), options);
-    } else {
-        result = importFont(font, options);
-    }
+    const ImportResult result = importFrom(c, font, options);
     if (!result.ok) {
         return fail(c.err, result.error);
     }
