@@ -91,10 +91,11 @@ inline QByteArray bdfFont(const QList<BdfGlyphSpec>& glyphs, const QByteArray& c
 // The cell a glyph of bdfFont() gives on the default baseline: its rows as they stand.
 inline glimmra::Glyph glyphOf(const QStringList& rows) {
     glimmra::Glyph g{};
-    for (int row = 0; row < rows.size(); ++row) {
-        for (int column = 0; column < rows[row].size(); ++column) {
-            if (rows[row][column] == u'#') {
-                g[static_cast<std::size_t>(column)] |= static_cast<std::uint8_t>(1u << row);
+    for (int row = 0; row < 8 && row < rows.size(); ++row) {
+        for (std::size_t column = 0; column < g.size(); ++column) {
+            if (rows[row].size() > static_cast<qsizetype>(column) &&
+                rows[row][static_cast<qsizetype>(column)] == u'#') {
+                g[column] |= static_cast<std::uint8_t>(1u << row);
             }
         }
     }
