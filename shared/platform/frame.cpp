@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFrame>
 
 namespace platform {
 
@@ -10,6 +9,7 @@ namespace {
 // The caption's distance from the frame's left edge, and its margin on either side.
 constexpr int captionLeft = 6;
 constexpr int captionPadding = 2;
+constexpr double cornerRadius = 2;
 } // namespace
 
 Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
@@ -19,12 +19,14 @@ void Frame::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics = fontMetrics();
     const int lineTop = metrics.height() / 2;
 
-    QStyleOptionFrame line;
-    line.initFrom(this);
-    line.rect = rect().adjusted(0, lineTop, 0, 0);
-    line.lineWidth = 1;
-    line.midLineWidth = 0;
-    style()->drawPrimitive(QStyle::PE_FrameGroupBox, &line, &painter, this);
+    // A thin line in the palette's frame colour; the styles' own group-box frames
+    // would leave the caption above the line.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(
+        QRectF(rect().adjusted(0, lineTop, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius,
+        cornerRadius);
 
     if (title().isEmpty()) {
         return;

@@ -6,8 +6,8 @@ namespace platform {
 
 // A frame with its caption on the frame line, as on a classic dialog: the line runs
 // through the middle of the caption, so that places inside are measured from the top
-// of the caption. The line is the style's, the caption the window text on the window
-// colour, so that both follow the palette and its changes.
+// of the caption. Line and caption take their colours from the palette whenever they
+// are painted, so that they follow it and its changes.
 class Frame : public QGroupBox {
 public:
     explicit Frame(const QString& caption, QWidget* parent = nullptr);
