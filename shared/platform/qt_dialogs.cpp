@@ -1,5 +1,6 @@
 #include "qt_dialogs.h"
 
+#include "file_list_locale.h"
 #include "modal_input.h"
 
 #include <QApplication>
@@ -166,6 +167,7 @@ std::optional<QString> QtDialogs::openFile(const QString& caption, const QString
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Qt's own dialog, so that it looks and behaves the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileListLocale(&dialog));
     if (!fileName.isEmpty()) {
         const QFileInfo last(fileName);
         dialog.setDirectory(last.absolutePath());
