@@ -94,6 +94,14 @@ double insideShare(int shape, int width, int height, int rim) {
     return body ? static_cast<double>(inside) / body : 0;
 }
 
+// The device pixels a logical rectangle touches.
+QRect deviceRect(const QRect& logical, qreal dpr) {
+    return QRect(QPoint(static_cast<int>(std::floor(logical.left() * dpr)),
+                        static_cast<int>(std::floor(logical.top() * dpr))),
+                 QPoint(static_cast<int>(std::ceil((logical.right() + 1) * dpr)) - 1,
+                        static_cast<int>(std::ceil((logical.bottom() + 1) * dpr)) - 1));
+}
+
 } // namespace
 
 LedDrawing::LedDrawing(QWidget& widget, const LedMatrix& leds) : widget_(widget), leds_(leds) {
@@ -498,11 +506,7 @@ void LedDrawing::paintWithoutCache(QPainter& painter, const QRegion& region) {
     const Axis& rows = layout_.rows;
     const QRgb background = rgbOf(look_.backColor);
     for (const QRect& logical : region) {
-        const QRect r = QRect(QPoint(static_cast<int>(std::floor(logical.left() * dpr)),
-                                     static_cast<int>(std::floor(logical.top() * dpr))),
-                              QPoint(static_cast<int>(std::ceil((logical.right() + 1) * dpr)) - 1,
-                                     static_cast<int>(std::ceil((logical.bottom() + 1) * dpr)) - 1))
-                            .intersected(QRect(QPoint(0, 0), device));
+        const QRect r = deviceRect(logical, dpr).intersected(QRect(QPoint(0, 0), device));
         if (r.isEmpty()) {
             continue;
         }
@@ -574,7 +578,7 @@ void LedDrawing::ledChanged(int x, int y) {
         return;
     }
     // A text of hundreds of LEDs asks once, for the box, when the burst is over.
-    unshown_ |= QRect(x, y, 1, 1);
+    addUnshown(QRect(x, y, 1, 1));
     if (!burstEndQueued_) {
         burstEndQueued_ = true;
         QMetaObject::invokeMethod(
@@ -591,14 +595,33 @@ void LedDrawing::allChanged() {
 void LedDrawing::endBurst() {
     burstEndQueued_ = false;
     burstSize_ = 0;
-    if (unshown_.isEmpty()) {
+    if (unshown_.empty()) {
         return;
     }
     const Layout& l = currentLayout();
-    const QRect first = l.cell(unshown_.left(), unshown_.top());
-    const QRect last = l.cell(unshown_.right(), unshown_.bottom());
-    unshown_ = QRect();
-    widget_.update(toLogical(first | last));
+    for (const QRect& box : unshown_) {
+        const QRect first = l.cell(box.left(), box.top());
+        const QRect last = l.cell(box.right(), box.bottom());
+        widget_.update(toLogical(first | last));
+    }
+    unshown_.clear();
+}
+
+void LedDrawing::addUnshown(const QRect& led) {
+    // Changes far apart keep boxes of their own, so that two colons blinking do not
+    // repaint all that lies between them; past a few boxes they share the last one.
+    constexpr std::size_t maxBoxes = 8;
+    for (QRect& box : unshown_) {
+        if (box.adjusted(-1, -1, 1, 1).intersects(led)) {
+            box |= led;
+            return;
+        }
+    }
+    if (unshown_.size() < maxBoxes) {
+        unshown_.push_back(led);
+    } else {
+        unshown_.back() |= led;
+    }
 }
 
 void LedDrawing::dropDirty() {
@@ -613,7 +636,7 @@ void LedDrawing::invalidateAll() {
     knownValid_ = false;
     dropDirty();
     // The whole widget is asked for: no box is owed any more.
-    unshown_ = QRect();
+    unshown_.clear();
     widget_.update();
 }
 
@@ -680,11 +703,22 @@ void LedDrawing::paint(QPainter& painter, const QRegion& region) {
         return;
     }
     flushDirty();
+    // Copied pixel for pixel in device pixels, never scaled. A tall piece goes in bands:
+    // the raster engine hands a copy of more lines to its thread pool, which costs a
+    // clock that repaints a tall digit many times a second more than the copy itself.
+    constexpr int band = 64;
     const qreal dpr = layout_.dpr;
+    painter.save();
+    painter.scale(1 / dpr, 1 / dpr);
     for (const QRect& r : region) {
-        const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
-        painter.drawImage(QRectF(r), cache_, source);
+        const QRect piece = deviceRect(r, dpr) & cache_.rect();
+        for (int top = piece.top(); top <= piece.bottom(); top += band) {
+            const QRect lines(piece.left(), top, piece.width(),
+                              std::min(band, piece.bottom() - top + 1));
+            painter.drawImage(lines.topLeft(), cache_, lines);
+        }
     }
+    painter.restore();
 }
 
 QPointF LedDrawing::ledAt(const QPointF& pos) const {

@@ -130,6 +130,7 @@ private:
     bool ensureCache();
     void paintWithoutCache(QPainter& painter, const QRegion& region);
     void endBurst();
+    void addUnshown(const QRect& led);
     void clearSprites();
     void invalidateAll();
     void flushDirty();
@@ -150,11 +151,11 @@ private:
     std::vector<int> dirty_;
     std::vector<std::uint8_t> waiting_;
     // What the screen lacks, apart from what update() already has: the LEDs of a burst
-    // past the first ones, as a box of LED indices asked for when the burst is over. A
+    // past the first ones, as boxes of LED indices asked for when the burst is over. A
     // paint drawing the LEDs into the cache leaves it alone, so nothing it holds can be
     // lost.
     int burstSize_ = 0;
-    QRect unshown_;
+    std::vector<QRect> unshown_;
     bool burstEndQueued_ = false;
 
     std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
