@@ -311,22 +311,26 @@ private slots:
 
         QVERIFY(openThroughTheDialog(file));
         // Once read, the message over the window says the file has more than is kept.
+        // A program without it has read the file by the time the ticker runs again.
         QElapsedTimer t;
         t.start();
         QString box;
-        while (box.isEmpty() && t.elapsed() < 120000) {
+        bool running = false;
+        while (box.isEmpty() && !running && t.elapsed() < 120000) {
             box = session->waitForWindow(boxCaption, 1000);
             // The progress dialog, if it shows, is low; the message is taller.
             if (!box.isEmpty() && session->geometry(box).height() < 100) {
                 box.clear();
                 e2e::pause(200);
+            } else if (box.isEmpty()) {
+                running = tickerMoves(*session, geometry);
             }
         }
-        QVERIFY2(!box.isEmpty(), "no message about the cut");
         const qint64 peak = statusField("VmHWM:");
         qInfo("resident at rest %lld KiB, at the peak %lld KiB", atRest / 1024, peak / 1024);
         QVERIFY2(peak - atRest < 256 * 1024 * 1024,
                  qPrintable(QStringLiteral("%1 MiB more").arg((peak - atRest) >> 20)));
+        QVERIFY2(!box.isEmpty(), "no message about the cut");
         session->focus(box);
         session->key(QStringLiteral("Return"));
         QVERIFY(session->waitForWindowGone(boxCaption, 10000));
