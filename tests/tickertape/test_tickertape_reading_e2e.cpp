@@ -86,9 +86,13 @@ class TestTickerReadingE2E : public QObject {
     QTemporaryDir dir;
 
     // Starts the program in the session with `args`, under `wrapper` (a command and its
-    // arguments), the stall preloaded for the file `stalled` unless that is empty.
-    bool start(const QString& stalled, const QStringList& args, const QStringList& wrapper = {}) {
+    // arguments), the stall preloaded for the file `stalled` unless that is empty, and
+    // `asanOptions` added to the sanitizer's options.
+    bool start(const QString& stalled, const QStringList& args, const QStringList& wrapper = {},
+               const QString& asanOptions = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString asan = QStringLiteral("ASAN_OPTIONS");
+        env.insert(asan, env.value(asan) + asanOptions);
         env.insert(QStringLiteral("DISPLAY"), session->display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("XAUTHORITY"));
@@ -97,9 +101,7 @@ class TestTickerReadingE2E : public QObject {
             env.insert(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("STALL_READ_SHIM"));
             env.insert(QStringLiteral("STALL_READ_FILE"), stalled);
             // The shim comes before the sanitizer's runtime, which it calls on to.
-            env.insert(QStringLiteral("ASAN_OPTIONS"),
-                       env.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":verify_asan_link_order=0"));
+            env.insert(asan, env.value(asan) + QStringLiteral(":verify_asan_link_order=0"));
         }
         const QString bin = qEnvironmentVariable("BIN_tickertape");
         program = wrapper.isEmpty()
@@ -291,8 +293,9 @@ private slots:
                 QCOMPARE(f.write(line), line.size());
             }
         }
-        QVERIFY2(start({}, {}), "no window");
-        QVERIFY(tickerMoves(*session, geometry));
+        // Freed memory is given back at once, not held to catch late uses, so that
+        // resident memory is the program's own with or without the sanitizer.
+        QVERIFY2(start({}, {}, {}, QStringLiteral(":quarantine_size_mb=0")), "no window");
         const auto statusField = [&](const char* field) {
             QFile status(QStringLiteral("/proc/%1/status").arg(program->processId()));
             if (!status.open(QIODevice::ReadOnly)) {
@@ -306,6 +309,15 @@ private slots:
             }
             return qint64(-1);
         };
+        // At rest: after a short file, so the file dialog has cost what it costs.
+        const QString shortFile = path(dir, "kurz.txt");
+        {
+            QFile f(shortFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Kurz\n");
+        }
+        QVERIFY(openThroughTheDialog(shortFile));
+        QVERIFY(tickerMoves(*session, geometry));
         const qint64 atRest = statusField("VmRSS:");
         QVERIFY(atRest > 0);
 
