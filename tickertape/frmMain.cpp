@@ -8,9 +8,12 @@
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
 
@@ -65,19 +68,25 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildMenus() {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* caption, void (frmMain::*handler)()) {
+    auto add = [this](QMenu* menu, const char* caption, Command handler) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    // The commands that change the ticker's state wait while a file is read.
+    auto addHeld = [this](QMenu* menu, const char* caption, Command handler) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        connect(action, &QAction::triggered, this, [this, handler] { RunOrHold(handler); });
+        return action;
+    };
 
     QMenu* mTicker = bar->addMenu(QStringLiteral("Laufschrift"));
-    mTickerStart = add(mTicker, "Start", &frmMain::mTickerStart_Click);
-    mTickerPause = add(mTicker, "Pause", &frmMain::mTickerPause_Click);
-    mTickerStop = add(mTicker, "Stop", &frmMain::mTickerStop_Click);
+    mTickerStart = addHeld(mTicker, "Start", &frmMain::mTickerStart_Click);
+    mTickerPause = addHeld(mTicker, "Pause", &frmMain::mTickerPause_Click);
+    mTickerStop = addHeld(mTicker, "Stop", &frmMain::mTickerStop_Click);
     mTicker->addSeparator();
-    mTickerSetText = add(mTicker, "Texteingabe", &frmMain::mTickerSetText_Click);
-    mTickerOpenFile = add(mTicker, "Datei öffnen...", &frmMain::mTickerOpenFile_Click);
+    mTickerSetText = addHeld(mTicker, "Texteingabe", &frmMain::mTickerSetText_Click);
+    mTickerOpenFile = addHeld(mTicker, "Datei öffnen...", &frmMain::mTickerOpenFile_Click);
     mTicker->addSeparator();
     mTickerExit = add(mTicker, "Beenden", &frmMain::mTickerExit_Click);
 
@@ -167,21 +176,89 @@ void frmMain::LoadTextFile(const QString& path) {
     Timer1->stop();
     engine_->SetTextList({});
     textFileName_ = path;
-    const std::optional<TextFileResult> result = readTextFileWithProgress(path, this, title());
+    std::optional<TextFileResult> result;
+    {
+        TextFileLoad load(path, reader_);
+        const QScopedValueRollback<TextFileLoad*> under(load_, &load);
+        result = load.wait(this, title());
+    }
+    if (closeAfterLoad_) {
+        // The window was closed during the read: it closes now that the read is given up.
+        closeAfterLoad_ = false;
+        heldCommands_.clear();
+        Timer1->start();
+        close();
+        return;
+    }
     // A read given up in the progress dialog leaves the list empty, as a file without
     // text does; nothing of a file that failed is used either. The previous text runs on.
     if (result && result->ok) {
         engine_->SetTextList(result->lines);
-    } else if (result) {
-        dialogs_.messageBox(
-            title(), platform::cannotReadMessage(QDir::toNativeSeparators(path), result->error),
-            platform::MessageButtons::Ok);
     }
+    if (result) {
+        ReportTextFile(path, *result);
+    }
+    result.reset();
     Timer1->start();
+    RunHeldCommands();
+}
+
+void frmMain::ReportTextFile(const QString& path, const TextFileResult& result) {
+    const QString file = QDir::toNativeSeparators(path);
+    const QLocale german(QLocale::German);
+    QString text;
+    if (!result.ok) {
+        text = platform::cannotReadMessage(file, result.error);
+    } else if (result.totalReached) {
+        text = QStringLiteral("Die Datei „%1“ enthält mehr Text, als die Laufschrift "
+                              "aufnehmen kann.\n\nGezeigt werden die ersten %2 Zeichen")
+                   .arg(file, german.toString(maxTotalTextLength));
+        if (result.lineCut) {
+            text += QStringLiteral(", von jeder Zeile höchstens %1")
+                        .arg(german.toString(maxTextLength));
+        }
+        text += QStringLiteral("; der Rest der Datei wurde nicht gelesen.");
+    } else if (result.lineCut) {
+        text = QStringLiteral("Die Datei „%1“ enthält Zeilen mit mehr als %2 Zeichen.\n\n"
+                              "Von diesen Zeilen werden die ersten %2 Zeichen gezeigt.")
+                   .arg(file, german.toString(maxTextLength));
+    } else {
+        return;
+    }
+    dialogs_.messageBox(title(), text, platform::MessageButtons::Ok);
+}
+
+void frmMain::RunOrHold(Command command) {
+    if (load_) {
+        heldCommands_.push_back(command);
+        return;
+    }
+    (this->*command)();
+}
+
+void frmMain::RunHeldCommands() {
+    // A held command that reads a file itself holds the rest again until it is done.
+    while (!load_ && !heldCommands_.empty()) {
+        const Command command = heldCommands_.front();
+        heldCommands_.pop_front();
+        (this->*command)();
+    }
 }
 
 void frmMain::mTickerExit_Click() {
     close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // Closing during a read gives it up first, as "Abbrechen" would; the window closes
+    // once the read's wait has returned.
+    if (load_) {
+        closeAfterLoad_ = true;
+        load_->abandon();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 // --- display settings -----------------------------------------------------------------

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "file_loading.h"
 #include "ticker_engine.h"
 
 #include <QMainWindow>
+#include <deque>
 #include <memory>
 
 class QAction;
@@ -30,6 +32,8 @@ public:
 
     const TickerEngine& engine() const { return *engine_; }
     const QString& textFileName() const { return textFileName_; }
+    // What reads the chosen files; tests put one in that stalls or fails at will.
+    void SetTextFileReader(TextFileReader reader) { reader_ = std::move(reader); }
 
     usrGlimmra* usrGlimmra1 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -75,22 +79,35 @@ public:
     void mHelpAbout_Click();
 
     // Reads a text file into the list, the ticker switched off meanwhile; a file that
-    // cannot be read is reported. "Datei öffnen..." ends here with the chosen file.
+    // cannot be read, or holds more text than the list keeps, is reported. "Datei
+    // öffnen..." ends here with the chosen file.
     void LoadTextFile(const QString& path);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    using Command = void (frmMain::*)();
+
     void buildMenus();
     void ChooseColor(void (usrGlimmra::*setter)(std::uint32_t));
+    void ReportTextFile(const QString& path, const TextFileResult& result);
+    // A ticker command given while a file is read waits for the read to end.
+    void RunOrHold(Command command);
+    void RunHeldCommands();
 
     platform::Dialogs& dialogs_;
     std::unique_ptr<TickerDisplay> display_;
     std::unique_ptr<TickerEngine> engine_;
     QString textFileName_;
     QString startFileName_;
+    TextFileReader reader_ = readTextFile;
+    // The read under way, if any.
+    TextFileLoad* load_ = nullptr;
+    bool closeAfterLoad_ = false;
+    std::deque<Command> heldCommands_;
 };
 
 } // namespace tickertape

@@ -34,13 +34,14 @@ void dropIncompleteUtf8Tail(QByteArray& bytes) {
 
 class LineCollector {
 public:
-    LineCollector(int maxLines, int maxLength)
+    LineCollector(int maxLines, int maxLength, qsizetype maxTotal)
         : maxLines_(std::max(0, maxLines)), maxLength_(std::max(1, maxLength)),
-          // UTF-8 needs at most three bytes for one UTF-16 unit (four for a pair), so
-          // this many bytes always fill a line to its maximum, a byte order mark included.
-          maxBytes_(static_cast<qsizetype>(maxLength_) * 3 + 3) {}
+          maxTotal_(std::max<qsizetype>(0, maxTotal)) {}
 
-    bool full() const { return lines_.size() >= maxLines_; }
+    // Enough lines are kept, or the total is reached: nothing more is read.
+    bool done() const { return lines_.size() >= maxLines_ || totalReached_; }
+    bool lineCut() const { return lineCut_; }
+    bool totalReached() const { return totalReached_; }
 
     // Feeds bytes; returns false once enough lines are kept.
     bool feed(const char* data, qsizetype size) {
@@ -58,6 +59,9 @@ public:
             const char* stop =
                 std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
             append(begin, stop - begin);
+            if (done()) {
+                return false;
+            }
             i += stop - begin;
             if (stop == end) {
                 break;
@@ -65,7 +69,7 @@ public:
             afterCr_ = *stop == '\r';
             ++i;
             finishLine();
-            if (full()) {
+            if (done()) {
                 return false;
             }
         }
@@ -78,14 +82,33 @@ public:
     }
 
 private:
+    // How many characters the line being read may keep.
+    qsizetype room() const { return std::min<qsizetype>(maxLength_, maxTotal_ - total_); }
+
     void append(const char* data, qsizetype size) {
-        const qsizetype room = maxBytes_ - line_.size();
-        if (size > room) {
-            size = room;
-            cut_ = true;
+        if (size <= 0) {
+            return;
         }
-        if (size > 0) {
-            line_.append(data, size);
+        const qsizetype chars = room();
+        if (chars == 0) {
+            // Text past the total: nothing more is kept, and nothing more is read.
+            totalReached_ = true;
+            return;
+        }
+        // UTF-8 needs at most three bytes for one UTF-16 unit (four for a pair), so this
+        // many bytes always fill the line to its room, a byte order mark included.
+        const qsizetype maxBytes = chars * 3 + 3;
+        const qsizetype take = std::min(size, maxBytes - line_.size());
+        if (take < size) {
+            cut_ = true;
+            // This line alone passes the total: it is kept as far as it goes, and the
+            // rest of the file is not read.
+            if (chars < maxLength_) {
+                totalReached_ = true;
+            }
+        }
+        if (take > 0) {
+            line_.append(data, take);
         }
     }
 
@@ -97,51 +120,67 @@ private:
                 line_.remove(0, 3);
             }
         }
-        if (!line_.isEmpty() && !full()) {
+        if (!line_.isEmpty() && lines_.size() < maxLines_ && room() > 0) {
             if (cut_) {
                 dropIncompleteUtf8Tail(line_);
             }
+            const qsizetype chars = room();
             // A line of nothing but a byte order mark decodes to no text at all.
             QString text = decode(line_);
+            if (text.size() > chars) {
+                qsizetype n = chars;
+                if (text.at(n - 1).isHighSurrogate()) {
+                    --n;
+                }
+                text.truncate(n);
+                cut_ = true;
+            }
             if (!text.isEmpty()) {
+                // Decoding reserves a unit for every byte: give back what the text
+                // does not use, so a cut line of wide characters keeps no more.
+                text.squeeze();
+                total_ += text.size();
                 lines_.append(std::move(text));
+                if (cut_ && chars < maxLength_) {
+                    totalReached_ = true;
+                } else if (cut_) {
+                    lineCut_ = true;
+                }
             }
         }
-        line_.clear();
+        // Capacity kept for the next line: no new buffer for every line.
+        line_.resize(0);
         cut_ = false;
     }
 
-    QString decode(const QByteArray& bytes) const {
+    static QString decode(const QByteArray& bytes) {
         if (platform::isValidUtf8(bytes.constData(), bytes.size())) {
-            QString text = QString::fromUtf8(bytes);
-            qsizetype n = std::min<qsizetype>(text.size(), maxLength_);
-            if (n < text.size() && n > 0 && text.at(n - 1).isHighSurrogate()) {
-                --n;
-            }
-            text.truncate(n);
-            return text;
+            return QString::fromUtf8(bytes);
         }
         // One byte is one character here.
-        return platform::fromCp1252(bytes.left(maxLength_));
+        return platform::fromCp1252(bytes);
     }
 
     const int maxLines_;
     const int maxLength_;
-    const qsizetype maxBytes_;
+    const qsizetype maxTotal_;
     QStringList lines_;
+    qsizetype total_ = 0;
     QByteArray line_;
     bool firstLine_ = true;
     bool afterCr_ = false;
     bool cut_ = false;
+    bool lineCut_ = false;
+    bool totalReached_ = false;
 };
 
 // Fills up to `size` bytes; gives how many (0 at the end), or -1 with `error` set.
 using ReadPiece = std::function<qint64(char* data, qint64 size, QString& error)>;
 
 TextFileResult readPieces(const ReadPiece& read, qint64 size, int maxLines, int maxLength,
-                          const ReadProgress& progress) {
+                          qsizetype maxTotal, const ReadProgress& progress) {
     TextFileResult result;
-    LineCollector collector(maxLines, maxLength);
+    LineCollector collector(maxLines, maxLength, maxTotal);
     std::array<char, 64 * 1024> buffer{};
     qint64 total = 0;
     for (;;) {
@@ -160,12 +199,14 @@ TextFileResult readPieces(const ReadPiece& read, qint64 size, int maxLines, int 
         }
     }
     result.lines = collector.finish();
+    result.lineCut = collector.lineCut();
+    result.totalReached = collector.totalReached();
     return result;
 }
 
 } // namespace
 
-TextFileResult readTextLines(QIODevice& device, int maxLines, int maxLength,
+TextFileResult readTextLines(QIODevice& device, int maxLines, int maxLength, qsizetype maxTotal,
                              const ReadProgress& progress) {
     const qint64 size = device.isSequential() ? 0 : device.size();
     return readPieces(
@@ -178,7 +219,7 @@ TextFileResult readTextLines(QIODevice& device, int maxLines, int maxLength,
             }
             return got;
         },
-        size, maxLines, maxLength, progress);
+        size, maxLines, maxLength, maxTotal, progress);
 }
 
 TextFileResult readTextFile(const QString& path, const ReadProgress& progress) {
@@ -205,14 +246,15 @@ TextFileResult readTextFile(const QString& path, const ReadProgress& progress) {
                 }
             }
         },
-        file.size(), maxTextLines, maxTextLength, progress);
+        file.size(), maxTextLines, maxTextLength, maxTotalTextLength, progress);
 }
 
-TextFileResult readTextLines(const QByteArray& bytes, int maxLines, int maxLength) {
+TextFileResult readTextLines(const QByteArray& bytes, int maxLines, int maxLength,
+                             qsizetype maxTotal) {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return readTextLines(buffer, maxLines, maxLength);
+    return readTextLines(buffer, maxLines, maxLength, maxTotal);
 }
 
 } // namespace tickertape

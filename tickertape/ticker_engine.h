@@ -9,6 +9,11 @@ namespace tickertape {
 inline constexpr int maxTextLength = 1'000'000;
 // The text list holds the first this many non-empty lines of a file.
 inline constexpr int maxTextLines = 1001;
+// The lines of one file together keep at most this many characters, 64 MiB in memory:
+// the line that passes it is cut there and the rest of the file is not read, so that
+// no file costs more memory than this (a million characters already take 16 hours
+// to scroll by).
+inline constexpr qsizetype maxTotalTextLength = 32 * 1024 * 1024;
 // Width of one character cell in LED columns at single width.
 inline constexpr int cellWidth = 6;
 

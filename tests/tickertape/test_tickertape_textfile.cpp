@@ -66,10 +66,11 @@ qint64 residentBytes() {
 // It counts the bytes taken and, at every read, how far the resident memory has grown.
 class MadeUpStream final : public QIODevice {
 public:
-    // Short numbered lines, "Zeile 1\n", "Zeile 2\n" and so on, or "abab..." without any
-    // line end.
-    enum class Kind { ShortLines, NoLineEnd };
-    MadeUpStream(Kind kind, qint64 total) : kind_(kind), total_(total) {
+    // Short numbered lines, "Zeile 1\n", "Zeile 2\n" and so on, "abab..." without any
+    // line end, or lines of `lineLength` x's, each ended by "\n".
+    enum class Kind { ShortLines, NoLineEnd, LongLines };
+    MadeUpStream(Kind kind, qint64 total, qint64 lineLength = 0)
+        : kind_(kind), total_(total), lineLength_(lineLength) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         residentAtStart_ = residentBytes();
     }
@@ -100,6 +101,12 @@ private:
     void refill() {
         if (kind_ == Kind::ShortLines) {
             pendingSize_ = std::snprintf(pending_, sizeof pending_, "Zeile %lld\n", ++line_);
+        } else if (kind_ == Kind::LongLines) {
+            for (int i = 0; i < int(sizeof pending_); ++i) {
+                pending_[i] = column_ == lineLength_ ? '\n' : 'x';
+                column_ = column_ == lineLength_ ? 0 : column_ + 1;
+            }
+            pendingSize_ = int(sizeof pending_);
         } else {
             for (int i = 0; i < int(sizeof pending_); ++i) {
                 pending_[i] = "ab"[i % 2];
@@ -111,6 +118,8 @@ private:
 
     const Kind kind_;
     const qint64 total_;
+    const qint64 lineLength_;
+    qint64 column_ = 0;
     qint64 pulled_ = 0;
     qint64 residentAtStart_ = 0;
     qint64 peakGrowth_ = 0;
@@ -249,6 +258,86 @@ private slots:
         QCOMPARE(stream.pulled(), oneGiB);
         QVERIFY2(stream.peakGrowth() < 64 * 1024 * 1024,
                  qPrintable(QString::number(stream.peakGrowth())));
+    }
+
+    // A thousand lines of a million characters would take 2 GB: only the total is
+    // kept, the line that passes it cut, and the rest of the stream is never read.
+    void aGibibyteOfLongLinesKeepsOnlyTheTotal() {
+        if (residentBytes() < 0) {
+            QSKIP("no /proc/self/statm to read the resident memory from");
+        }
+        constexpr qint64 length = tickertape::maxTextLength;
+        MadeUpStream stream(MadeUpStream::Kind::LongLines, tickertape::maxTextLines * (length + 1),
+                            length);
+        const auto result = readTextLines(stream);
+        QVERIFY(result.ok);
+        QVERIFY(result.totalReached);
+        QVERIFY(!result.lineCut);
+        constexpr qsizetype total = tickertape::maxTotalTextLength;
+        QCOMPARE(result.lines.size(), total / length + 1);
+        qsizetype kept = 0;
+        for (const QString& line : result.lines) {
+            kept += line.capacity();
+        }
+        QCOMPARE(kept, total);
+        QCOMPARE(result.lines.constLast().size(), total % length);
+        // Nothing past the line that passes the total, but for the rest of one piece.
+        QVERIFY2(stream.pulled() <= result.lines.size() * (length + 1) + 64 * 1024,
+                 qPrintable(QString::number(stream.pulled())));
+        QVERIFY2(stream.peakGrowth() < 256 * 1024 * 1024,
+                 qPrintable(QString::number(stream.peakGrowth())));
+    }
+
+    // The limits on what is kept, with small numbers: a line cut to its maximum length
+    // goes on being read to its end, the total cuts the line that passes it and ends
+    // the read. No kept line holds more memory than its text needs.
+    void theLimitsOnWhatIsKept_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<int>("maxTotal");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("lineCut");
+        QTest::addColumn<bool>("totalReached");
+        QTest::newRow("within the limits")
+            << QByteArray("ab\ncd") << 5 << 100 << QStringList{"ab", "cd"} << false << false;
+        QTest::newRow("a line cut")
+            << QByteArray("abcdefgh\nxy") << 4 << 100 << QStringList{"abcd", "xy"} << true << false;
+        QTest::newRow("the total cuts a line")
+            << QByteArray("abc\ndefgh\nij") << 10 << 5 << QStringList{"abc", "de"} << false << true;
+        QTest::newRow("the total met at a line end, more text after")
+            << QByteArray("abc\nde\r\n\r\nf") << 10 << 5 << QStringList{"abc", "de"} << false
+            << true;
+        QTest::newRow("the total met at the end of the file")
+            << QByteArray("abc\nde\r\n\r\n") << 10 << 5 << QStringList{"abc", "de"} << false
+            << false;
+        QTest::newRow("both") << QByteArray("abcdefgh\nijklmnop") << 4 << 6
+                              << QStringList{"abcd", "ij"} << true << true;
+        QTest::newRow("the total keeps a pair whole")
+            << QByteArray("a\xF0\x9F\x98\x80") << 10 << 2 << QStringList{"a"} << false << true;
+        QTest::newRow("the total cuts Windows-1252")
+            << QByteArray("\xE4\xE4\xE4\xE4") << 10 << 3 << QStringList{u8"äää"} << false << true;
+        // Three bytes a character: 300 bytes would decode into room for 300.
+        QTest::newRow("wide characters cut")
+            << QByteArray("\xE2\x82\xAC").repeated(100) + "\n€" << 10 << 100
+            << QStringList{u8"€€€€€€€€€€", u8"€"} << true << false;
+        QTest::newRow("narrow characters cut")
+            << QByteArray(300, 'x') << 10 << 100 << QStringList{QString(10, u'x')} << true << false;
+    }
+    void theLimitsOnWhatIsKept() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, maxLength);
+        QFETCH(int, maxTotal);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, lineCut);
+        QFETCH(bool, totalReached);
+        const auto result = readTextLines(bytes, tickertape::maxTextLines, maxLength, maxTotal);
+        QVERIFY(result.ok);
+        QCOMPARE(result.lines, lines);
+        QCOMPARE(result.lineCut, lineCut);
+        QCOMPARE(result.totalReached, totalReached);
+        for (const QString& line : result.lines) {
+            QCOMPARE(line.capacity(), line.size());
+        }
     }
 
     // Whatever the bytes, each text is a non-empty piece between line ends.

@@ -2,6 +2,7 @@
 // typed texts, text files, colours, character settings and the layout.
 #include "glimmra/usrGlimmra.h"
 #include "platform/twips.h"
+#include "read_fixtures.h"
 #include "scripted_dialogs.h"
 #include "tickertape/frmMain.h"
 
@@ -17,6 +18,7 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+using testsupport::ProgressWatch;
 using testsupport::ScriptedDialogs;
 using tickertape::frmMain;
 
@@ -57,23 +59,6 @@ struct Fixture {
     void openFile(const QString& path) {
         dialogs.fileAnswers.push_back(path);
         window.mTickerOpenFile->trigger();
-    }
-};
-
-// Notes every progress dialog that shows while it lives.
-class ProgressWatch final : public QObject {
-public:
-    ProgressWatch() { qApp->installEventFilter(this); }
-    QList<QPointer<QProgressDialog>> shown;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            if (auto* dialog = qobject_cast<QProgressDialog*>(watched)) {
-                shown << dialog;
-            }
-        }
-        return false;
     }
 };
 
@@ -317,7 +302,11 @@ private slots:
             QSKIP("the file system here does not keep the file sparse");
         }
         f.openFile(path);
-        QVERIFY(f.dialogs.messages().isEmpty());
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{QStringLiteral("Die Datei „%1“ enthält Zeilen mit mehr als "
+                                            "1.000.000 Zeichen.\n\nVon diesen Zeilen werden "
+                                            "die ersten 1.000.000 Zeichen gezeigt.")
+                                 .arg(QDir::toNativeSeparators(path))});
         QCOMPARE(f.window.engine().lineCount(), 1);
         const QString text = f.window.engine().textLines().constFirst();
         QCOMPARE(text.size(), tickertape::maxTextLength);
@@ -510,7 +499,8 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("tickertape"));
         QVERIFY2(seen.label.contains(QDir::toNativeSeparators(path)), qPrintable(seen.label));
         QCOMPARE(seen.parent, &w);
-        QCOMPARE(seen.modality, Qt::WindowModal);
+        // Not modal, so the window's close box and "Beenden" still reach it.
+        QCOMPARE(seen.modality, Qt::NonModal);
         QCOMPARE(seen.button, QStringLiteral("Abbrechen"));
         QVERIFY(seen.tickerOff);
         QVERIFY(seen.widgetBlank);
