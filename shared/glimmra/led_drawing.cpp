@@ -599,29 +599,37 @@ void LedDrawing::endBurst() {
         return;
     }
     const Layout& l = currentLayout();
+    QRegion changed;
     for (const QRect& box : unshown_) {
         const QRect first = l.cell(box.left(), box.top());
         const QRect last = l.cell(box.right(), box.bottom());
-        widget_.update(toLogical(first | last));
+        changed += toLogical(first | last);
     }
+    widget_.update(changed);
     unshown_.clear();
 }
 
 void LedDrawing::addUnshown(const QRect& led) {
-    // Changes far apart keep boxes of their own, so that two colons blinking do not
-    // repaint all that lies between them; past a few boxes they share the last one.
-    constexpr std::size_t maxBoxes = 8;
-    for (QRect& box : unshown_) {
-        if (box.adjusted(-1, -1, 1, 1).intersects(led)) {
-            box |= led;
+    // The changed LEDs as runs along their rows, so that only what changed reaches the
+    // screen (a rolling digit changes a part of its cell, two blinking colons nothing
+    // between them); past a few dozen runs they share one box.
+    constexpr std::size_t maxRuns = 64;
+    for (QRect& run : unshown_) {
+        if (run.top() == led.top() && run.bottom() == led.bottom() &&
+            run.left() <= led.right() + 1 && led.left() <= run.right() + 1) {
+            run |= led;
             return;
         }
     }
-    if (unshown_.size() < maxBoxes) {
+    if (unshown_.size() < maxRuns) {
         unshown_.push_back(led);
-    } else {
-        unshown_.back() |= led;
+        return;
     }
+    QRect all = led;
+    for (const QRect& run : unshown_) {
+        all |= run;
+    }
+    unshown_.assign(1, all);
 }
 
 void LedDrawing::dropDirty() {
