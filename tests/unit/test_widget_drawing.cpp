@@ -59,6 +59,7 @@ private slots:
     void frames();
     void ledsSpreadEvenly();
     void changeRepaintsOnlyItsLed();
+    void burstRepaintsOnlyWhatChanged();
     void crispAtDevicePixels();
     void evenAtEveryPitch_data();
     void evenAtEveryPitch();
@@ -193,6 +194,34 @@ void TestWidgetDrawing::changeRepaintsOnlyItsLed() {
     w->SetLed(5, 2, true);
     QCoreApplication::processEvents();
     QCOMPARE(spy.events, 0);
+}
+
+// A burst of changes in two places, more than get their own rectangles, repaints those
+// places and not what lies between them, as two blinking colons of a clock.
+void TestWidgetDrawing::burstRepaintsOnlyWhatChanged() {
+    w->SetColumns(60);
+    w->SetRows(7);
+    w->resize(600, 70);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+    PaintSpy spy;
+    w->installEventFilter(&spy);
+    QList<QPoint> changed;
+    for (const int x : {5, 6, 50, 51}) {
+        for (int y = 1; y < 6; ++y) {
+            changed.append(QPoint(x, y));
+            w->SetLed(x, y, true);
+        }
+    }
+    QTRY_VERIFY(spy.events > 0);
+    QCoreApplication::processEvents();
+    for (const QPoint& led : changed) {
+        QVERIFY(spy.painted.contains(w->LedRect(led.x(), led.y())));
+    }
+    QVERIFY(!spy.painted.intersects(w->LedRect(28, 3)));
+    QVERIFY(!spy.painted.intersects(w->LedRect(5, 0).adjusted(1, 1, -1, -1)));
+    QCOMPARE(shoot(*w).at(centre(*w, 51, 5)), rgbOf(0x00FF00));
 }
 
 void TestWidgetDrawing::crispAtDevicePixels() {
