@@ -1,11 +1,12 @@
-// The GUI thread's cost of a ticker tick with the LED stream on against without: the
+// The GUI thread's cost of a ticker tick with the LED stream on against off. The
 // ticker's own 10 ms timer drives the engine and the widget paints through the event
-// loop, as in the program, while the stream looks at the widget 40 times a second and
-// sends each change by DDP to a socket on the loopback that nobody reads. One benchmark
-// iteration is 50 ticks (half a second); CPU time keeps other processes out of it.
-// Also the cost of one frame of dotpaint's 120 x 120 canvas: capture, order, packets.
-#include "support/ratio_main.h"
-
+// loop, as in the program; with the stream on, it looks at the widget 40 times a second
+// and sends each change by DDP to a socket on the loopback that nobody reads (the
+// kernel's loopback delivery is charged to the sender, more than a real network card
+// costs). Blocks of 50 ticks (half a second) alternate off and on, so that a machine
+// whose load drifts moves both alike; each block is the thread's own CPU time. The
+// ratio is of the medians. Also one frame of dotpaint's 120 x 120 canvas: capture,
+// order, packets.
 #include "glimmra/usrGlimmra.h"
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
@@ -14,9 +15,15 @@
 #include <Glimmra/LedPackets.h>
 #include <Glimmra/LedStream.h>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -24,7 +31,8 @@
 
 namespace {
 
-constexpr int ticksPerIteration = 50;
+constexpr int ticksPerBlock = 50;
+constexpr double targetRatio = 1.2;
 
 // A UDP port on the loopback that takes datagrams and never reads them; the kernel
 // drops what its buffer cannot hold, so no receiving work lands on this thread.
@@ -48,7 +56,22 @@ private:
     std::uint16_t port_ = 0;
 };
 
-void tickerTicks(benchmark::State& state, bool streaming) {
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::vector<double> offNsPerTick;
+std::vector<double> onNsPerTick;
+double framesPerSecond = 0;
+
+void tickerTicks(benchmark::State& state) {
     usrGlimmra widget;
     widget.ApplyDesign({{"columns", 120}, {"rows", 7}, {"appearance", 1}});
     widget.resize(1200, 140);
@@ -59,32 +82,35 @@ void tickerTicks(benchmark::State& state, bool streaming) {
     tickertape::GlimmraDisplay display(widget);
     tickertape::TickerEngine engine(display);
     Sink sink;
-    std::unique_ptr<glimmra::LedStream> stream;
-    if (streaming) {
-        stream = std::make_unique<glimmra::LedStream>(&widget);
-        stream->setTarget(glimmra::LedStream::Protocol::Ddp, QStringLiteral("127.0.0.1"),
-                          sink.port());
-    }
     QTimer timer;
     timer.setInterval(10);
     QEventLoop loop;
     int ticks = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         engine.Tick();
-        if (++ticks % ticksPerIteration == 0) {
+        if (++ticks % ticksPerBlock == 0) {
             loop.quit();
         }
     });
     timer.start();
-    const std::uint64_t sentBefore = stream ? stream->framesSent() : 0;
+    loop.exec(); // a first block to settle
+    std::uint64_t frames = 0;
     for (auto _ : state) {
+        double start = threadCpuNs();
         loop.exec();
+        offNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
+
+        glimmra::LedStream stream(&widget);
+        stream.setTarget(glimmra::LedStream::Protocol::Ddp, QStringLiteral("127.0.0.1"),
+                         sink.port());
+        start = threadCpuNs();
+        loop.exec();
+        onNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
+        frames += stream.framesSent();
     }
     timer.stop();
-    if (stream) {
-        state.counters["frames/s"] = benchmark::Counter(double(stream->framesSent() - sentBefore) /
-                                                        (double(state.iterations()) * 0.5));
-    }
+    framesPerSecond = double(frames) / (double(state.iterations()) * ticksPerBlock / 100.0);
+    state.counters["frames/s"] = framesPerSecond;
 }
 
 void canvasFrame(benchmark::State& state) {
@@ -106,13 +132,27 @@ void canvasFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(tickerTicks, without_stream, false)->Iterations(4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(tickerTicks, with_stream, true)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(tickerTicks)->Iterations(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(canvasFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    return benchsupport::runWithRatios(
-        argc, argv,
-        {{"ticker tick with the LED stream on / off", "tickerTicks/with_stream",
-          "tickerTicks/without_stream", 1.2}});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (offNsPerTick.empty()) {
+        return 0;
+    }
+    const double off = median(offNsPerTick);
+    const double on = median(onNsPerTick);
+    const double ratio = on / off;
+    std::printf("\nticker tick on the GUI thread: %.1f us without the stream, %.1f us with it "
+                "(%.1f frames a second)\n",
+                off / 1000, on / 1000, framesPerSecond);
+    std::printf("ticker tick with the LED stream on / off = %.4f (target <= %.4f) %s\n", ratio,
+                targetRatio, ratio <= targetRatio ? "met" : "MISSED");
+    return ratio <= targetRatio ? 0 : 1;
 }
