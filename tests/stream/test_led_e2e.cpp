@@ -317,6 +317,33 @@ private slots:
         QCOMPARE(changed, 1);
     }
 
+    void aGlyphLedClickedArrivesLit() {
+        const std::uint16_t port = freePort();
+        Listener listener(QStringLiteral("ddp:%1").arg(port), 6);
+        QVERIFY(listener.waitUntilListening());
+        start(QStringLiteral("glyphforge"),
+              {QStringLiteral("--led-output"), QStringLiteral("ddp://127.0.0.1:%1").arg(port)});
+        const QString window =
+            session_->waitForWindow(QStringLiteral("QX-Glimmra-ZeichenEditor"), 60000);
+        QVERIFY(!window.isEmpty());
+        QVERIFY(listener.waitForFrames(1));
+        e2e::pause(500);
+        const Frame before = listener.frames().constLast();
+        // The editing grid lies at 120, 120 and is 1755 x 2355 twips, below the menu bar;
+        // a click toggles the LED under the pointer.
+        const QRect geometry = session_->geometry(window);
+        const int menuBar = geometry.height() - 3960 / 15;
+        const QPoint led = geometry.topLeft() + QPoint(int((120 + 4.5 * 1755 / 6) / 15),
+                                                       menuBar + int((120 + 2.5 * 2355 / 8) / 15));
+        session_->click(led.x(), led.y(), 1);
+        QVERIFY(e2e::waitUntil([&] { return listener.frames().size() > 1; }, 5000));
+        QStringList expected = before.rows;
+        expected[2][4] = expected[2][4] == u'█' ? u'·' : u'█';
+        QVERIFY2(
+            e2e::waitUntil([&] { return listener.frames().constLast().rows == expected; }, 5000),
+            qPrintable(listener.frames().constLast().rows.join(u'\n')));
+    }
+
     void theClockOverE131() {
         const std::uint16_t port = freePort();
         Listener listener(QStringLiteral("e131:%1").arg(port), 60,
