@@ -132,7 +132,7 @@ void canvasFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(tickerTicks)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(tickerTicks)->Iterations(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(canvasFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
