@@ -3,9 +3,9 @@
 // loop, as in the program; with the stream on, it looks at the widget 40 times a second
 // and sends each change by DDP to a socket on the loopback that nobody reads (the
 // kernel's loopback delivery is charged to the sender, more than a real network card
-// costs). Blocks of 50 ticks (half a second) alternate off and on, so that a machine
-// whose load drifts moves both alike; each block is the thread's own CPU time. The
-// ratio is of the medians. Also one frame of dotpaint's 120 x 120 canvas: capture,
+// costs). Blocks of 50 ticks (half a second) alternate off and on, each measured as the
+// thread's own CPU time; the ratio is the median of the ratios of neighbouring blocks,
+// so that a machine whose load drifts moves both sides of each ratio alike. Also one frame of dotpaint's 120 x 120 canvas: capture,
 // order, packets.
 #include "glimmra/usrGlimmra.h"
 #include "tickertape/glimmra_display.h"
@@ -132,7 +132,7 @@ void canvasFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(tickerTicks)->Iterations(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(tickerTicks)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(canvasFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -148,7 +148,11 @@ int main(int argc, char** argv) {
     }
     const double off = median(offNsPerTick);
     const double on = median(onNsPerTick);
-    const double ratio = on / off;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < offNsPerTick.size(); ++i) {
+        ratios.push_back(onNsPerTick[i] / offNsPerTick[i]);
+    }
+    const double ratio = median(ratios);
     std::printf("\nticker tick on the GUI thread: %.1f us without the stream, %.1f us with it "
                 "(%.1f frames a second)\n",
                 off / 1000, on / 1000, framesPerSecond);

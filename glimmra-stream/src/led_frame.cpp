@@ -1,5 +1,7 @@
 #include "Glimmra/LedFrame.h"
 
+#include "frame_mapper.h"
+
 #include "glimmra/color.h"
 #include "glimmra/usrGlimmra.h"
 
@@ -55,23 +57,30 @@ QByteArray captureFrame(const usrGlimmra& widget) {
     return frame;
 }
 
-QByteArray mapFrame(const QByteArray& rgb, int columns, int rows, const LedMapping& mapping) {
-    if (columns <= 0 || rows <= 0 || rgb.size() != qsizetype(columns) * rows * 3) {
-        return {};
-    }
-    // One table for gamma and brightness together, so each channel costs a lookup.
-    std::array<char, 256> level{};
+FrameMapper::FrameMapper(const LedMapping& mapping) : mapping_(mapping) {
     const double gamma = std::clamp(mapping.gamma, 0.1, 5.0);
     const double scale = std::clamp(mapping.brightness, 0, 100) / 100.0;
     for (int v = 0; v < 256; ++v) {
         const double g = gamma == 1.0 ? v / 255.0 : std::pow(v / 255.0, gamma);
-        level[static_cast<std::size_t>(v)] = static_cast<char>(std::lround(255.0 * g * scale));
+        const auto out = static_cast<unsigned char>(std::lround(255.0 * g * scale));
+        level_[static_cast<std::size_t>(v)] = static_cast<char>(out);
+        identity_ = identity_ && out == v;
     }
+    identity_ =
+        identity_ && mapping.layout == LedLayout::Rows && mapping.origin == LedOrigin::TopLeft;
+}
 
+QByteArray FrameMapper::map(const QByteArray& rgb, int columns, int rows) const {
+    if (columns <= 0 || rows <= 0 || rgb.size() != qsizetype(columns) * rows * 3) {
+        return {};
+    }
+    if (identity_) {
+        return rgb;
+    }
     const bool fromRight =
-        mapping.origin == LedOrigin::TopRight || mapping.origin == LedOrigin::BottomRight;
+        mapping_.origin == LedOrigin::TopRight || mapping_.origin == LedOrigin::BottomRight;
     const bool fromBottom =
-        mapping.origin == LedOrigin::BottomLeft || mapping.origin == LedOrigin::BottomRight;
+        mapping_.origin == LedOrigin::BottomLeft || mapping_.origin == LedOrigin::BottomRight;
     QByteArray out(rgb.size(), Qt::Uninitialized);
     char* o = out.data();
     const auto* in = reinterpret_cast<const unsigned char*>(rgb.constData());
@@ -79,16 +88,20 @@ QByteArray mapFrame(const QByteArray& rgb, int columns, int rows, const LedMappi
         const int y = fromBottom ? rows - 1 - chainRow : chainRow;
         // The first row runs away from the origin's side; a serpentine turns at each end.
         const bool reversed =
-            fromRight != (mapping.layout == LedLayout::Serpentine && (chainRow % 2) == 1);
+            fromRight != (mapping_.layout == LedLayout::Serpentine && (chainRow % 2) == 1);
         for (int i = 0; i < columns; ++i) {
             const int x = reversed ? columns - 1 - i : i;
             const unsigned char* p = in + (qsizetype(y) * columns + x) * 3;
-            *o++ = level[p[0]];
-            *o++ = level[p[1]];
-            *o++ = level[p[2]];
+            *o++ = level_[p[0]];
+            *o++ = level_[p[1]];
+            *o++ = level_[p[2]];
         }
     }
     return out;
+}
+
+QByteArray mapFrame(const QByteArray& rgb, int columns, int rows, const LedMapping& mapping) {
+    return FrameMapper(mapping).map(rgb, columns, rows);
 }
 
 } // namespace glimmra

@@ -1,6 +1,7 @@
 #include "Glimmra/LedStream.h"
 
 #include "Glimmra/LedPackets.h"
+#include "frame_mapper.h"
 #include "glimmra/usrGlimmra.h"
 
 #include <QElapsedTimer>
@@ -139,6 +140,7 @@ public:
     std::uint16_t port = 0;
     int universe = e131::firstUniverse;
     LedMapping mapping;
+    FrameMapper mapper;
     int rate = LedStream::defaultRate;
 
     bool connected = false;
@@ -250,8 +252,7 @@ void LedStreamPrivate::onTick() {
         tick.start(int(periodMs() - since));
         return;
     }
-    const QByteArray frame =
-        mapFrame(captureFrame(*widget), widget->Columns(), widget->Rows(), mapping);
+    const QByteArray frame = mapper.map(captureFrame(*widget), widget->Columns(), widget->Rows());
     const bool keepAlive = protocol == LedStream::Protocol::E131 && since >= e131KeepAliveMs;
     if (!haveSent || frame != lastFrame || keepAlive) {
         sinceSend.start();
@@ -318,6 +319,7 @@ int LedStream::universe() const {
 
 void LedStream::setMapping(const LedMapping& mapping) {
     d_->mapping = mapping;
+    d_->mapper = FrameMapper(mapping);
 }
 
 LedMapping LedStream::mapping() const {
