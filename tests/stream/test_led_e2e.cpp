@@ -367,13 +367,14 @@ private slots:
                   {QStringLiteral("--led-output"), QStringLiteral("ddp://no-such-host.invalid")});
         const QString window = session_->waitForWindow(QStringLiteral("QX-Glimmra-Nimm"), 60000);
         QVERIFY(!window.isEmpty());
+        // A resolver that does not answer takes long to give up.
         QByteArray errors;
         QVERIFY(e2e::waitUntil(
             [&] {
                 errors += p->readAllStandardError();
                 return errors.contains("LED-Ausgabe");
             },
-            15000));
+            40000));
         e2e::pause(1000);
         errors += p->readAllStandardError();
         QStringList lines = QString::fromLocal8Bit(errors).split(u'\n', Qt::SkipEmptyParts);

@@ -166,7 +166,8 @@ private slots:
         LedStream stream(&widget);
         QSignalSpy errors(&stream, &LedStream::errorOccurred);
         stream.setTarget(LedStream::Protocol::Ddp, QStringLiteral("no-such-host.invalid"));
-        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+        // A resolver that does not answer takes long to give up.
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 40000);
         QCOMPARE(errors[0][0].toString(),
                  QStringLiteral("Der Rechner „no-such-host.invalid“ ist unbekannt."));
         QCOMPARE(stream.framesSent(), std::uint64_t(0));
