@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
+#include <QWindow>
 #include <algorithm>
 #include <cerrno>
 #include <set>
@@ -117,6 +118,27 @@ private:
 
 } // namespace
 
+// Notes that the widget painted. A widget on screen paints every LED that changes, so
+// while it is on screen and has not painted, its LEDs are as they were and a look at
+// them can be saved; off screen (hidden, minimised) nothing paints and every tick looks.
+class PaintWatch : public QObject {
+public:
+    bool painted = true;
+
+    static bool onScreen(const QWidget& w) {
+        const QWindow* window = w.window()->windowHandle();
+        return w.isVisible() && window && window->isExposed();
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+        }
+        return false;
+    }
+};
+
 class LedStreamPrivate {
 public:
     LedStreamPrivate(LedStream* q, usrGlimmra* widget) : q(q), widget(widget), tick(q) {}
@@ -131,6 +153,7 @@ public:
 
     LedStream* q;
     QPointer<usrGlimmra> widget;
+    PaintWatch paints;
     Sender socket;
     QTimer tick;
     QElapsedTimer sinceSend;
@@ -252,8 +275,14 @@ void LedStreamPrivate::onTick() {
         tick.start(int(periodMs() - since));
         return;
     }
-    const QByteArray frame = mapper.map(captureFrame(*widget), widget->Columns(), widget->Rows());
     const bool keepAlive = protocol == LedStream::Protocol::E131 && since >= e131KeepAliveMs;
+    if (haveSent && !keepAlive && !lastFrame.isEmpty() && !paints.painted &&
+        PaintWatch::onScreen(*widget)) {
+        tick.start(periodMs());
+        return;
+    }
+    paints.painted = false;
+    const QByteArray frame = mapper.map(captureFrame(*widget), widget->Columns(), widget->Rows());
     if (!haveSent || frame != lastFrame || keepAlive) {
         sinceSend.start();
         haveSent = true;
@@ -276,6 +305,7 @@ LedStream::LedStream(usrGlimmra* widget, QObject* parent)
     connect(&d_->tick, &QTimer::timeout, this, [this] { d_->onTick(); });
     if (widget) {
         connect(widget, &QObject::destroyed, this, [this] { d_->tick.stop(); });
+        widget->installEventFilter(&d_->paints);
     }
 }
 
@@ -320,6 +350,7 @@ int LedStream::universe() const {
 void LedStream::setMapping(const LedMapping& mapping) {
     d_->mapping = mapping;
     d_->mapper = FrameMapper(mapping);
+    d_->paints.painted = true; // the same LEDs give another frame
 }
 
 LedMapping LedStream::mapping() const {

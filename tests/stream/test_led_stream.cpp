@@ -3,6 +3,7 @@
 // keep-alive, and the German reports of a refused send and an unknown host.
 #include <Glimmra/LedStream.h>
 
+#include "glimmra/color.h"
 #include "glimmra/usrGlimmra.h"
 
 #include <QElapsedTimer>
@@ -76,6 +77,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.receiver.packets.size(), 2, 2000);
         QCOMPARE(f.receiver.packets[1].data.mid(10), expectedFrame(f.widget));
         QCOMPARE(stream.framesSent(), std::uint64_t(2));
+    }
+
+    void aWidgetOnScreenIsFollowedToo() {
+        // On screen the stream looks only after the widget painted: every change paints.
+        Fixture f;
+        f.widget.resize(80, 40);
+        f.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.widget));
+        LedStream stream(&f.widget);
+        stream.setTarget(LedStream::Protocol::Ddp, QStringLiteral("127.0.0.1"), f.receiver.port());
+        QTRY_COMPARE_WITH_TIMEOUT(f.receiver.packets.size(), 1, 2000);
+        QTest::qWait(200);
+        QCOMPARE(f.receiver.packets.size(), 1);
+
+        f.widget.SetLed(2, 0, true);
+        QTRY_COMPARE_WITH_TIMEOUT(f.receiver.packets.size(), 2, 2000);
+        QCOMPARE(f.receiver.packets[1].data.mid(10), expectedFrame(f.widget));
+        f.widget.SetLedHighBackColor(glimmra::rgb(0, 255, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(f.receiver.packets.size(), 3, 2000);
+        QCOMPARE(f.receiver.packets[2].data.mid(10), expectedFrame(f.widget));
+        // A new mapping sends the same LEDs anew, at half brightness.
+        glimmra::LedMapping dim;
+        dim.brightness = 50;
+        stream.setMapping(dim);
+        QTRY_COMPARE_WITH_TIMEOUT(f.receiver.packets.size(), 4, 2000);
+        QCOMPARE(f.receiver.packets[3].data.mid(10),
+                 glimmra::mapFrame(glimmra::captureFrame(f.widget), 4, 2, dim));
     }
 
     void burstsAreCoalescedUnderTheRate() {
