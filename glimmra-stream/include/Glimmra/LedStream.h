@@ -20,8 +20,9 @@ class LedStreamPrivate;
 /// Follows one usrGlimmra and sends its LEDs (see captureFrame()) over UDP to a network
 /// LED controller, by DDP or E1.31, while the program runs.
 ///
-/// The stream looks at the widget at the chosen rate and sends a frame only when the
-/// picture changed: at most rate() frames a second, however often the LEDs change in
+/// The stream looks at the widget at the chosen rate (while the widget is on screen,
+/// only after it painted, as every change of an LED paints) and sends a frame only when
+/// the picture changed: at most rate() frames a second, however often the LEDs change in
 /// between, the newest picture of each interval. Everything runs on the thread the
 /// stream lives on (the GUI thread) and never waits: a send that the system cannot take
 /// at once (a full socket buffer) drops that frame, and the next change sends the
