@@ -3,15 +3,18 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "ledoutput/led_output.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ledoutput::Arguments led;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
             {QStringLiteral("clockfx"),
              QStringLiteral("Zeigt die Uhrzeit mit rollenden Ziffern, blinkenden Doppelpunkten "
-                            "und Laufband.")})) {
+                            "und Laufband.")},
+            nullptr, &led)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -23,5 +26,6 @@ int main(int argc, char** argv) {
     about::ProgramServices services(info);
     clockfx::frmMain window(services.dialogs(), services.clock());
     window.show();
+    ledoutput::attach(led, window.display());
     return app.exec();
 }

@@ -22,6 +22,8 @@ set(glimmra_deb_packages
     libs libglimmra1
     dev libglimmra-dev
     designer glimmra-designer-plugin
+    stream libglimmra-stream1
+    streamdev libglimmra-stream-dev
     suite glimmra-suite)
 set(pairs ${glimmra_deb_packages})
 while(pairs)
@@ -35,8 +37,8 @@ while(pairs)
 endwhile()
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmra COMPONENT doc)
-# The packages are these four; the component "doc" is for plain installs.
-set(CPACK_COMPONENTS_ALL libs dev designer suite)
+# The packages are these six; the component "doc" is for plain installs.
+set(CPACK_COMPONENTS_ALL libs dev designer suite stream streamdev)
 
 set(CPACK_PACKAGE_NAME "glimmra")
 set(CPACK_PACKAGE_VERSION "${GLIMMRA_LIBRARY_VERSION}")
@@ -82,12 +84,30 @@ die es verwenden.")
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION "devel")
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "libglimmra1 (= ${GLIMMRA_DEB_VERSION})")
 
+set(CPACK_DEBIAN_STREAM_DESCRIPTION "LED-Punktmatrix-Anzeige auf LED-Matrizen im Netz (Bibliothek)
+Spiegelt ein usrGlimmra-Widget über DDP oder E1.31 (sACN) auf LED-Controller
+im Netz: nur bei Änderungen, mit begrenzter Bildrate, ohne die Oberfläche
+warten zu lassen. Dieses Paket enthält die gemeinsam genutzte Bibliothek.")
+set(CPACK_DEBIAN_STREAM_PACKAGE_SECTION "libs")
+set(CPACK_DEBIAN_STREAM_PACKAGE_CONTROL_EXTRA ${deb_dir}/libglimmra-stream1/triggers)
+set(CPACK_DEBIAN_STREAM_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_STREAM_PACKAGE_DEPENDS "libglimmra1 (>= ${GLIMMRA_DEB_VERSION})")
+
+set(CPACK_DEBIAN_STREAMDEV_DESCRIPTION "LED-Punktmatrix-Anzeige auf LED-Matrizen im Netz (Entwicklungsdateien)
+Header unter include/Glimmra (LedStream.h, LedFrame.h, LedPackets.h), das
+CMake-Paket GlimmraStream (Ziel GlimmraStream::GlimmraStream) und die
+pkg-config-Datei glimmra-stream.pc.")
+set(CPACK_DEBIAN_STREAMDEV_PACKAGE_SECTION "libdevel")
+set(CPACK_DEBIAN_STREAMDEV_PACKAGE_DEPENDS
+    "libglimmra-stream1 (= ${GLIMMRA_DEB_VERSION}), libglimmra-dev (= ${GLIMMRA_DEB_VERSION})")
+
 set(CPACK_DEBIAN_SUITE_DESCRIPTION "Sechs kleine Programme rund um eine LED-Punktmatrix-Anzeige
 Ein Zeichensatz-Editor, eine Laufschrift, ein LED-Malprogramm, ein Steckspiel
 und zwei Uhren, alle mit derselben LED-Anzeige.")
 set(CPACK_DEBIAN_SUITE_PACKAGE_SECTION "x11")
 # As the library's shlibs file asks of any program linked with it.
-set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS "libglimmra1 (>= ${GLIMMRA_DEB_VERSION})")
+set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS
+    "libglimmra1 (>= ${GLIMMRA_DEB_VERSION}), libglimmra-stream1 (>= ${GLIMMRA_DEB_VERSION})")
 # Qt's own dialogs in German, and the platform plugin for Wayland sessions.
 set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 

@@ -16,6 +16,8 @@ public:
     // Top 0, Left 0, the outer size less the frame; nothing while minimised.
     void Form_Resize();
     virtual void Form_KeyDown(int KeyCode, int Shift) = 0;
+    // The clock's LED display, which the LED output mirrors.
+    usrGlimmra* display() const { return usrGlimmra1; }
 
 protected:
     // The widget's design values and its design place in twips; the first layout

@@ -3,14 +3,17 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "ledoutput/led_output.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ledoutput::Arguments led;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
             {QStringLiteral("dotclock"),
-             QStringLiteral("Zeigt Datum und Uhrzeit auf einer zweizeiligen LED-Anzeige.")})) {
+             QStringLiteral("Zeigt Datum und Uhrzeit auf einer zweizeiligen LED-Anzeige.")},
+            nullptr, &led)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -22,5 +25,6 @@ int main(int argc, char** argv) {
     about::ProgramServices services(info);
     dotclock::frmMain window(services.dialogs(), services.clock());
     window.show();
+    ledoutput::attach(led, window.display());
     return app.exec();
 }

@@ -4,15 +4,18 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "ledoutput/led_output.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ledoutput::Arguments led;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
             {dotpaint::programTitle(),
              QStringLiteral(
-                 "Malt mit der Maus in 216 Farben auf einer Leinwand aus 120 mal 120 LEDs.")})) {
+                 "Malt mit der Maus in 216 Farben auf einer Leinwand aus 120 mal 120 LEDs.")},
+            nullptr, &led)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -21,5 +24,6 @@ int main(int argc, char** argv) {
     about::ProgramServices services(info);
     dotpaint::frmMain window(services.dialogs());
     window.show();
+    ledoutput::attach(led, window.usrGlimmra1);
     return app.exec();
 }

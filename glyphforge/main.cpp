@@ -2,11 +2,13 @@
 #include "about/program.h"
 #include "glyphforge/frmMain.h"
 #include "glyphforge/icon.h"
+#include "ledoutput/led_output.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv) {
+    ledoutput::Arguments led;
     QString file;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
              QStringLiteral("DATEI"),
              QStringLiteral("Die Zeichensatz-Datei, die geladen und gesichert wird;\nohne DATEI "
                             "ist es QXCharSet.txt im aktuellen Ordner.")},
-            &file)) {
+            &file, &led)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -30,5 +32,6 @@ int main(int argc, char** argv) {
     glyphforge::frmMain window(services.dialogs(),
                                file.isEmpty() ? glyphforge::frmMain::defaultCharsetFileName : file);
     window.show();
+    ledoutput::attach(led, window.usrGlimmra1);
     return app.exec();
 }

@@ -3,14 +3,17 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "ledoutput/led_output.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ledoutput::Arguments led;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
             {QString::fromLatin1(pegjump::programTitle),
-             QStringLiteral("Ein Steckspiel für eine Person auf einem Kreuz aus 33 LEDs.")})) {
+             QStringLiteral("Ein Steckspiel für eine Person auf einem Kreuz aus 33 LEDs.")},
+            nullptr, &led)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -23,5 +26,6 @@ int main(int argc, char** argv) {
     about::ProgramServices services(info);
     pegjump::frmMain window(services.dialogs());
     window.show();
+    ledoutput::attach(led, window.usrGlimmra1);
     return app.exec();
 }

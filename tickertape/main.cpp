@@ -1,11 +1,13 @@
 #include "about/command_line.h"
 #include "about/program.h"
+#include "ledoutput/led_output.h"
 #include "tickertape/frmMain.h"
 #include "tickertape/icon.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    ledoutput::Arguments led;
     QString file;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
              QStringLiteral("DATEI"),
              QStringLiteral("Eine Textdatei, deren Zeilen gleich zu Beginn "
                             "laufen,\nwie mit „Datei öffnen...“ gewählt.")},
-            &file)) {
+            &file, &led)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -30,5 +32,6 @@ int main(int argc, char** argv) {
 
     tickertape::frmMain window(services.dialogs(), file);
     window.show();
+    ledoutput::attach(led, window.usrGlimmra1);
     return app.exec();
 }

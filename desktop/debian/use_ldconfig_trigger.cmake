@@ -1,9 +1,9 @@
 # Run by CPack after it has built the packages: drops the postinst and postrm scripts
-# that call ldconfig from the library package, which activates the ldconfig trigger
-# instead, and builds that package again.
+# that call ldconfig from the library packages, which activates the ldconfig trigger
+# instead, and builds each again.
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     get_filename_component(name ${deb} NAME)
-    if(NOT name MATCHES "^libglimmra[0-9]+_")
+    if(NOT name MATCHES "^libglimmra(-stream)?[0-9]+_")
         continue()
     endif()
     set(tree ${CPACK_TOPLEVEL_DIRECTORY}/ldconfig-trigger)

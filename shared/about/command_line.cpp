@@ -52,8 +52,17 @@ QString helpText(const CommandLineSyntax& syntax) {
     }
     text += QStringLiteral("\nOptionen:\n") +
             row(QStringLiteral("-h, --help"), QStringLiteral("Zeigt diese Hilfe an.")) +
-            row(QStringLiteral("-v, --version"), QStringLiteral("Zeigt die Versionsnummer an.")) +
-            QStringLiteral("\nDazu die Optionen jedes Qt-Programms, etwa -platform NAME "
+            row(QStringLiteral("-v, --version"), QStringLiteral("Zeigt die Versionsnummer an."));
+    // The LED options' names are longer than the left column: help under each.
+    text += QStringLiteral("\nLED-Ausgabe:\n");
+    for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
+        QString help = QString::fromUtf8(o.help);
+        help.replace(u'\n', QStringLiteral("\n") + QString(18, u' '));
+        text +=
+            QStringLiteral("  --%1 %2\n%3%4\n")
+                .arg(QLatin1String(o.name), QLatin1String(o.valueName), QString(18, u' '), help);
+    }
+    text += QStringLiteral("\nDazu die Optionen jedes Qt-Programms, etwa -platform NAME "
                            "oder -style NAME.\nMehr in der Handbuchseite: man %1\n")
                 .arg(syntax.program);
     return text;
@@ -117,6 +126,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
         }
         parser.addOption(option);
     }
+    for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(o.name), QString(),
+                                            QString::fromLatin1(o.valueName)));
+    }
 
     if (!parser.parse(arguments)) {
         return failure(syntax, germanError(parser, arguments));
@@ -143,11 +156,17 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
     if (!positional.isEmpty()) {
         line.file = positional.constFirst();
     }
+    for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
+        if (const QString name = QString::fromLatin1(o.name); parser.isSet(name)) {
+            // The last one counts, as with any option given twice.
+            line.led.*o.field = parser.values(name).constLast();
+        }
+    }
     return line;
 }
 
 std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSyntax& syntax,
-                                   QString* file) {
+                                   QString* file, ledoutput::Arguments* led) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -157,6 +176,9 @@ std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSynta
     case CommandLine::Action::Run:
         if (file) {
             *file = line.file;
+        }
+        if (led) {
+            *led = line.led;
         }
         return std::nullopt;
     case CommandLine::Action::Help:

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "ledoutput/led_options.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace about {
 
-// What a program takes on its command line besides -h/--help and -v/--version: at
-// most one file, and Qt's own options (-platform, -style, ...), which QApplication reads.
+// What a program takes on its command line besides -h/--help, -v/--version and the
+// --led-* options of the LED output: at most one file, and Qt's own options (-platform, -style,
+// ...), which QApplication reads.
 struct CommandLineSyntax {
     QString program;       // the name in the usage line and in messages
     QString summary;       // one sentence on what the program does
@@ -22,6 +25,8 @@ struct CommandLine {
     QString text;
     // The file named on the command line, or empty.
     QString file;
+    // The --led-* options as typed.
+    ledoutput::Arguments led = {};
 };
 
 // The exit code for a command line the program does not understand.
@@ -34,8 +39,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
 
 // The start of every main(): parses argv before any window exists. On --help or
 // --version it prints to standard output, on an error to standard error, and returns
-// the exit code; otherwise nothing, and `file` (if given) holds the file argument.
+// the exit code; otherwise nothing, and `file` (if given) holds the file argument and
+// `led` (if given) the --led-* options.
 std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSyntax& syntax,
-                                   QString* file = nullptr);
+                                   QString* file = nullptr, ledoutput::Arguments* led = nullptr);
 
 } // namespace about

@@ -112,7 +112,8 @@ done
 (cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >/dev/null)
 version=1.0.0-0glimmra1
 arch=$(dpkg --print-architecture)
-packages=(libglimmra1 libglimmra-dev glimmra-designer-plugin glimmra-suite)
+packages=(libglimmra1 libglimmra-dev glimmra-designer-plugin libglimmra-stream1 libglimmra-stream-dev
+          glimmra-suite)
 built=$(cd "$tmp/pkg" && ls -- *.deb | sort)
 expected=$(for name in "${packages[@]}"; do echo "${name}_${version}_$arch.deb"; done | sort)
 [ "$built" = "$expected" ] || fail "expected the packages $(echo $expected), got $(echo $built)"
@@ -154,6 +155,36 @@ has $dev "lib/$ma/pkgconfig/glimmra.pc"
 lacks $dev "lib/$ma/libglimmra.so.1"
 dpkg-deb -f "$(deb $dev)" Depends | grep -q "libglimmra1 (= $version)" || fail "$dev does not depend on $lib"
 
+# The stream's library, split the same way, with the widget's as its dependency.
+stream=libglimmra-stream1
+has $stream "lib/$ma/libglimmra-stream.so.1.0.0"
+has $stream "lib/$ma/libglimmra-stream.so.1"
+lacks $stream "lib/$ma/libglimmra-stream.so\$"
+lacks $stream include
+control=$tmp/control-stream
+dpkg-deb -e "$(deb $stream)" "$control"
+grep -qx "libglimmra-stream 1 libglimmra-stream1 (>= $version)" "$control/shlibs" ||
+    fail "$stream has no shlibs entry"
+grep -qx "activate-noawait ldconfig" "$control/triggers" || fail "$stream activates no ldconfig trigger"
+[ ! -e "$control/postinst" ] && [ ! -e "$control/postrm" ] || fail "$stream has maintainer scripts"
+depends=$(dpkg-deb -f "$(deb $stream)" Depends)
+echo "$depends" | grep -q "libglimmra1 (>= $version)" || fail "$stream does not depend on $lib: $depends"
+echo "$depends" | grep -q "libqt6network6" || fail "Depends of $stream lacks libqt6network6: $depends"
+streamdev=libglimmra-stream-dev
+for header in LedStream.h LedFrame.h LedPackets.h glimmra_stream_export.h; do
+    has $streamdev "include/Glimmra/$header"
+done
+has $streamdev "lib/$ma/libglimmra-stream.so"
+for f in GlimmraStreamConfig.cmake GlimmraStreamConfigVersion.cmake GlimmraStreamTargets.cmake; do
+    has $streamdev "lib/$ma/cmake/GlimmraStream/$f"
+done
+has $streamdev "lib/$ma/pkgconfig/glimmra-stream.pc"
+dpkg-deb -f "$(deb $streamdev)" Depends | grep -q "libglimmra-stream1 (= $version)" ||
+    fail "$streamdev does not depend on $stream"
+# The widget's own library stays free of the network.
+! readelf -d "$prefix/lib/$ma/libglimmra.so.1" | grep -q Qt6Network ||
+    fail "libglimmra.so.1 needs Qt Network"
+
 designer=glimmra-designer-plugin
 has $designer "lib/$ma/qt6/plugins/designer/libglimmra_designer.so"
 dpkg-deb -f "$(deb $designer)" Depends | grep -q "libglimmra1 (= $version)" ||
@@ -162,6 +193,8 @@ dpkg-deb -f "$(deb $designer)" Depends | grep -q "libglimmra1 (= $version)" ||
 suite=glimmra-suite
 depends=$(dpkg-deb -f "$(deb $suite)" Depends)
 echo "$depends" | grep -q "libglimmra1 (>= $version)" || fail "$suite does not depend on $lib: $depends"
+echo "$depends" | grep -q "libglimmra-stream1 (>= $version)" ||
+    fail "$suite does not depend on $stream: $depends"
 for dep in libc6 libqt6widgets6 libqt6gui6 libqt6core6; do
     echo "$depends" | grep -q "$dep" || fail "Depends of $suite lacks $dep: $depends"
 done
@@ -178,10 +211,13 @@ for p in "${programs[@]}"; do
     done
     has $suite "share/icons/hicolor/scalable/apps/org.example.glimmra.$p.svg"
 done
+has $suite "bin/glimmra-led"
+has $suite "share/man/man1/glimmra-led.1.gz"
 lacks $suite lib
 root=$tmp/root
 for name in "${packages[@]}"; do dpkg-deb -x "$(deb "$name")" "$root"; done
 for f in "$root/usr/bin/"* "$root/usr/lib/$ma/libglimmra.so.1.0.0" \
+         "$root/usr/lib/$ma/libglimmra-stream.so.1.0.0" \
          "$root/usr/lib/$ma/qt6/plugins/designer/libglimmra_designer.so"; do
     file -L "$f" | grep -q ', stripped' || fail "$f is not stripped"
 done

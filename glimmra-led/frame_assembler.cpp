@@ -1,0 +1,90 @@
+#include "frame_assembler.h"
+
+#include <algorithm>
+
+namespace ledlisten {
+
+namespace {
+
+unsigned byteAt(const QByteArray& p, qsizetype i) {
+    return static_cast<unsigned char>(p[i]);
+}
+
+unsigned big16(const QByteArray& p, qsizetype i) {
+    return byteAt(p, i) << 8 | byteAt(p, i + 1);
+}
+
+unsigned big32(const QByteArray& p, qsizetype i) {
+    return big16(p, i) << 16 | big16(p, i + 2);
+}
+
+// The largest frame a receiver keeps, so that a stray offset costs no memory.
+constexpr qsizetype maxFrameBytes = 16 * 1024 * 1024;
+
+} // namespace
+
+std::optional<QByteArray> DdpAssembler::add(const QByteArray& packet) {
+    constexpr int header = 10;
+    if (packet.size() < header || (byteAt(packet, 0) & 0xC0) != 0x40) {
+        return std::nullopt;
+    }
+    const bool timecode = byteAt(packet, 0) & 0x10;
+    const qsizetype dataStart = header + (timecode ? 4 : 0);
+    const qsizetype offset = big32(packet, 4);
+    const qsizetype length = std::min<qsizetype>(big16(packet, 8), packet.size() - dataStart);
+    if (length < 0 || offset + length > maxFrameBytes) {
+        return std::nullopt;
+    }
+    if (frame_.size() < offset + length) {
+        frame_.resize(offset + length, '\0');
+    }
+    std::copy_n(packet.constData() + dataStart, length, frame_.data() + offset);
+    if (byteAt(packet, 0) & 0x01) {
+        QByteArray done = frame_;
+        frame_.clear();
+        return done;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> E131Assembler::add(const QByteArray& packet) {
+    constexpr int header = 126;
+    static const QByteArray acn("ASC-E1.17\0\0\0", 12);
+    if (packet.size() < header || packet.mid(4, 12) != acn || big32(packet, 18) != 4 ||
+        big32(packet, 40) != 2 || byteAt(packet, 117) != 2 || byteAt(packet, 125) != 0) {
+        return std::nullopt;
+    }
+    const int universe = static_cast<int>(big16(packet, 113));
+    const int sequence = static_cast<int>(byteAt(packet, 111));
+    const qsizetype channels =
+        std::min<qsizetype>(qsizetype(big16(packet, 123)) - 1, packet.size() - header);
+    if (universe < first_ || channels < 0) {
+        return std::nullopt;
+    }
+    std::optional<QByteArray> done;
+    if (sequence != sequence_ && sequence_ >= 0) {
+        done = flush();
+    }
+    sequence_ = sequence;
+    const qsizetype offset = qsizetype(universe - first_) * 510;
+    if (offset + channels > maxFrameBytes) {
+        return done;
+    }
+    if (frame_.size() < offset + channels) {
+        frame_.resize(offset + channels, '\0');
+    }
+    std::copy_n(packet.constData() + header, channels, frame_.data() + offset);
+    return done;
+}
+
+std::optional<QByteArray> E131Assembler::flush() {
+    if (sequence_ < 0) {
+        return std::nullopt;
+    }
+    QByteArray done = frame_;
+    frame_.clear();
+    sequence_ = -1;
+    return done;
+}
+
+} // namespace ledlisten

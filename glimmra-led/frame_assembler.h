@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+namespace ledlisten {
+
+// Puts the packets of one protocol together into whole frames of RGB bytes.
+class FrameAssembler {
+public:
+    virtual ~FrameAssembler() = default;
+    // A packet as it came; answers a frame when this packet completes one. Packets
+    // that are not of the protocol are ignored.
+    virtual std::optional<QByteArray> add(const QByteArray& packet) = 0;
+    // A frame still being gathered when no more packets come, if any.
+    virtual std::optional<QByteArray> flush() { return std::nullopt; }
+};
+
+// DDP: data at the offsets the headers give, the frame complete with the push flag.
+class DdpAssembler : public FrameAssembler {
+public:
+    std::optional<QByteArray> add(const QByteArray& packet) override;
+
+private:
+    QByteArray frame_;
+};
+
+// E1.31: the universes from `firstUniverse` on, 510 channels each; one frame is the
+// packets of one sequence number, complete when the next number begins.
+class E131Assembler : public FrameAssembler {
+public:
+    explicit E131Assembler(int firstUniverse) : first_(firstUniverse) {}
+    std::optional<QByteArray> add(const QByteArray& packet) override;
+    std::optional<QByteArray> flush() override;
+
+private:
+    int first_;
+    int sequence_ = -1;
+    QByteArray frame_;
+};
+
+} // namespace ledlisten

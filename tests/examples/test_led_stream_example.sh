@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs only the two libraries and their development files into a temporary prefix,
+# builds examples/led-stream out of tree against that prefix alone (with the CMake
+# package, and once more with pkg-config), runs both while glimmra-led listens on the
+# loopback, and reads the greeting off the frames that arrive.
+# Usage: test_led_stream_example.sh BUILD_DIR SOURCE_DIR [EXTRA_CXX_FLAGS]
+set -euo pipefail
+build=$1
+src=$2
+flags=${3:-}
+tmp=$(mktemp -d)
+listener=
+trap '[ -n "$listener" ] && kill "$listener" 2>/dev/null; rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$tmp/prefix
+for component in libs dev stream streamdev; do
+    cmake --install "$build" --prefix "$prefix" --component $component >/dev/null
+done
+[ ! -e "$prefix/bin" ] || fail "the libraries' components install programs"
+ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+
+cmake -S "$src/examples/led-stream" -B "$tmp/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+    -DCMAKE_CXX_FLAGS="$flags" >"$tmp/configure.log" 2>&1 ||
+    { cat "$tmp/configure.log" >&2; fail "the example does not configure"; }
+grep -qx "GlimmraStream_DIR:PATH=$prefix/lib/$ma/cmake/GlimmraStream" "$tmp/build/CMakeCache.txt" ||
+    fail "find_package found $(grep GlimmraStream_DIR "$tmp/build/CMakeCache.txt"), not the prefix"
+cmake --build "$tmp/build" >"$tmp/build.log" 2>&1 ||
+    { cat "$tmp/build.log" >&2; fail "the example does not build"; }
+
+export PKG_CONFIG_PATH=$prefix/lib/$ma/pkgconfig
+pc_build=$(pkg-config --cflags --libs glimmra-stream) || fail "pkg-config does not know glimmra-stream"
+# shellcheck disable=SC2086
+g++ -fPIC $flags -o "$tmp/led-stream-pc" "$src/examples/led-stream/main.cpp" $pc_build \
+    -Wl,-rpath,"$prefix/lib/$ma" 2>"$tmp/pc.log" ||
+    { cat "$tmp/pc.log" >&2; fail "the example does not build with pkg-config"; }
+
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+unset LD_LIBRARY_PATH
+for program in "$tmp/build/led-stream" "$tmp/led-stream-pc"; do
+    found=$(ldd "$program" | awk '$1 == "libglimmra-stream.so.1" {print $3}')
+    [ "$(realpath -m "$found")" = "$(realpath "$prefix/lib/$ma/libglimmra-stream.so.1")" ] ||
+        fail "$program finds libglimmra-stream.so.1 at '$found', not in the prefix"
+    port=$((20000 + RANDOM % 20000))
+    "$build/bin/glimmra-led" listen "ddp:$port" --columns 60 >"$tmp/frames.txt" \
+        2>"$tmp/listen.log" &
+    listener=$!
+    for _ in $(seq 1 50); do grep -q Empfange "$tmp/listen.log" && break; sleep 0.1; done
+    grep -q Empfange "$tmp/listen.log" || fail "glimmra-led does not listen: $(cat "$tmp/listen.log")"
+    "$program" 127.0.0.1 "$port" 60 2>"$tmp/run.log" || fail "$program failed: $(cat "$tmp/run.log")"
+    sleep 0.3
+    kill "$listener"
+    wait "$listener" 2>/dev/null || true
+    listener=
+    ! grep -q '^led-stream:' "$tmp/run.log" || fail "$program complained: $(cat "$tmp/run.log")"
+    # A frame a step (the rate, 40 a second, is the steps' own), each of 60 x 8 LEDs.
+    frames=$(grep -c '^Bild [0-9]* · 480 LEDs' "$tmp/frames.txt")
+    [ "$frames" -ge 40 ] || fail "only $frames frames of 480 LEDs arrived"
+    grep -q '█' "$tmp/frames.txt" || fail "no lit LED arrived"
+done
+echo "led-stream built against the prefix alone (CMake and pkg-config) and streamed:"
+sed -n '/^Bild 40 /,/^$/p' "$tmp/frames.txt"

@@ -1,0 +1,172 @@
+// The --led-* options every program takes: read by the shared command line, listed in
+// its help, and turned into settings or one German sentence on what is wrong.
+#include "about/command_line.h"
+#include "ledoutput/led_options.h"
+
+#include <QtTest>
+
+using ledoutput::Arguments;
+using ledoutput::Settings;
+using Protocol = glimmra::LedStream::Protocol;
+
+class TestLedOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void goodOutputs_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("universe");
+        QTest::newRow("ddp, its own port")
+            << "ddp://10.0.0.7" << int(Protocol::Ddp) << "10.0.0.7" << 0 << 1;
+        QTest::newRow("ddp with a port")
+            << "ddp://127.0.0.1:4100" << int(Protocol::Ddp) << "127.0.0.1" << 4100 << 1;
+        QTest::newRow("a host name, a slash")
+            << "DDP://matrix.local/" << int(Protocol::Ddp) << "matrix.local" << 0 << 1;
+        QTest::newRow("IPv6") << "ddp://[::1]:4048" << int(Protocol::Ddp) << "::1" << 4048 << 1;
+        QTest::newRow("e131 with a universe")
+            << "e131://10.0.0.8?universe=12" << int(Protocol::E131) << "10.0.0.8" << 0 << 12;
+        QTest::newRow("e131 with port and universe")
+            << "e131://10.0.0.8:6000?universe=63999" << int(Protocol::E131) << "10.0.0.8" << 6000
+            << 63999;
+    }
+    void goodOutputs() {
+        QFETCH(QString, url);
+        QFETCH(int, protocol);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(int, universe);
+        Arguments a;
+        a.output = url;
+        const auto parsed = ledoutput::parseArguments(a);
+        const Settings* s = std::get_if<Settings>(&parsed);
+        QVERIFY2(s, s ? "" : qPrintable(std::get<QString>(parsed)));
+        QCOMPARE(int(s->protocol), protocol);
+        QCOMPARE(s->host, host);
+        QCOMPARE(int(s->port), port);
+        QCOMPARE(s->universe, universe);
+        QCOMPARE(s->rate, 40);
+        QCOMPARE(s->mapping.brightness, 100);
+    }
+
+    void mappingOptions() {
+        Arguments a;
+        a.output = QStringLiteral("ddp://h");
+        a.layout = QStringLiteral("serpentine");
+        a.origin = QStringLiteral("bottom-right");
+        a.brightness = QStringLiteral("35");
+        a.rate = QStringLiteral("200");
+        a.gamma = QStringLiteral("2.2");
+        const Settings s = std::get<Settings>(ledoutput::parseArguments(a));
+        QCOMPARE(s.mapping.layout, glimmra::LedLayout::Serpentine);
+        QCOMPARE(s.mapping.origin, glimmra::LedOrigin::BottomRight);
+        QCOMPARE(s.mapping.brightness, 35);
+        QCOMPARE(s.rate, 200);
+        QCOMPARE(s.mapping.gamma, 2.2);
+    }
+
+    void badOptions_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no scheme") << "output"
+                                   << "10.0.0.7"
+                                   << "Die LED-Ausgabe „10.0.0.7“ ist keine gültige Adresse";
+        QTest::newRow("other protocol") << "output"
+                                        << "http://h"
+                                        << "nennt das unbekannte Protokoll „http“";
+        QTest::newRow("no host") << "output"
+                                 << "ddp://"
+                                 << "nennt keinen Rechner";
+        QTest::newRow("a path") << "output"
+                                << "ddp://h/x"
+                                << "enthält mehr als Rechner und Port";
+        QTest::newRow("port too big") << "output"
+                                      << "ddp://h:70000"
+                                      << "keine gültige Adresse";
+        QTest::newRow("port 0") << "output"
+                                << "ddp://h:0"
+                                << "nennt den Port 0";
+        QTest::newRow("universe on ddp") << "output"
+                                         << "ddp://h?universe=2"
+                                         << "enthält die unbekannte Angabe „universe“";
+        QTest::newRow("universe 0") << "output"
+                                    << "e131://h?universe=0"
+                                    << "Das Universum „0“ liegt nicht zwischen 1 und 63999.";
+        QTest::newRow("layout") << "layout"
+                                << "snake"
+                                << "Die Verkettung „snake“ gibt es nicht";
+        QTest::newRow("origin") << "origin"
+                                << "left"
+                                << "Die Ecke „left“ gibt es nicht";
+        QTest::newRow("brightness") << "brightness"
+                                    << "101"
+                                    << "Die Helligkeit „101“ ist keine ganze Zahl von 0 bis 100.";
+        QTest::newRow("rate 0") << "rate"
+                                << "0"
+                                << "Die Bildrate „0“ ist keine ganze Zahl von 1 bis 200.";
+        QTest::newRow("rate text") << "rate"
+                                   << "fast"
+                                   << "Die Bildrate „fast“";
+        QTest::newRow("gamma") << "gamma"
+                               << "9"
+                               << "Das Gamma „9“ ist keine Zahl von 0.1 bis 5.";
+    }
+    void badOptions() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        Arguments a;
+        a.output = QStringLiteral("ddp://h");
+        for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
+            if (QLatin1String(o.name) == QStringLiteral("led-") + field) {
+                a.*o.field = value;
+            }
+        }
+        const auto parsed = ledoutput::parseArguments(a);
+        QVERIFY(std::holds_alternative<QString>(parsed));
+        QVERIFY2(std::get<QString>(parsed).contains(message),
+                 qPrintable(std::get<QString>(parsed)));
+    }
+
+    void mappingWithoutOutputIsSaid() {
+        Arguments a;
+        a.rate = QStringLiteral("10");
+        const auto parsed = ledoutput::parseArguments(a);
+        QVERIFY(std::get<QString>(parsed).contains(QStringLiteral("nur mit --led-output")));
+    }
+
+    void theCommandLineReadsAndListsThem() {
+        const about::CommandLineSyntax syntax{QStringLiteral("tickertape"),
+                                              QStringLiteral("Lässt Texte laufen."),
+                                              QStringLiteral("DATEI"), QStringLiteral("Datei.")};
+        const about::CommandLine line = about::parseCommandLine(
+            {QStringLiteral("tickertape"), QStringLiteral("--led-output"),
+             QStringLiteral("ddp://a"), QStringLiteral("text.txt"), QStringLiteral("--led-rate=25"),
+             QStringLiteral("--led-output=ddp://b")},
+            syntax, QStringLiteral("1.0.0"));
+        QCOMPARE(int(line.action), int(about::CommandLine::Action::Run));
+        QCOMPARE(line.file, QStringLiteral("text.txt"));
+        QCOMPARE(line.led.output, QStringLiteral("ddp://b")); // the last one counts
+        QCOMPARE(line.led.rate, QStringLiteral("25"));
+        QVERIFY(line.led.layout.isNull());
+
+        const about::CommandLine help =
+            about::parseCommandLine({QStringLiteral("tickertape"), QStringLiteral("--help")},
+                                    syntax, QStringLiteral("1.0.0"));
+        for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
+            QVERIFY2(help.text.contains(QStringLiteral("--%1 %2\n").arg(o.name, o.valueName)),
+                     o.name);
+        }
+        const about::CommandLine missing =
+            about::parseCommandLine({QStringLiteral("tickertape"), QStringLiteral("--led-output")},
+                                    syntax, QStringLiteral("1.0.0"));
+        QCOMPARE(int(missing.action), int(about::CommandLine::Action::Error));
+        QVERIFY(missing.text.contains(QStringLiteral("Nach „--led-output“ fehlt ein Wert.")));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLedOptions)
+#include "test_led_options.moc"
