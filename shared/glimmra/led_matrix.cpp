@@ -11,6 +11,7 @@ LedMatrix::LedMatrix() : charset_(Charset::builtin()) {
 }
 
 void LedMatrix::changed(int x, int y) {
+    text_.ledChanged(x, y);
     if (observer_) {
         observer_->ledChanged(x, y);
     }
@@ -37,6 +38,7 @@ void LedMatrix::resize(int columns, int rows) {
     leds_ = std::move(grown);
     columns_ = columns;
     rows_ = rows;
+    text_.resized(columns, rows);
     allChanged();
 }
 
@@ -55,6 +57,7 @@ void LedMatrix::setAllLit(bool lit) {
     for (Led& led : leds_) {
         led.lit = lit;
     }
+    text_.clear();
     allChanged();
 }
 
@@ -101,6 +104,7 @@ void LedMatrix::clear() {
         led.back = 0;
         led.border = 0;
     }
+    text_.clear();
     allChanged();
 }
 
@@ -122,6 +126,7 @@ void LedMatrix::shift(int dx, int dy, bool wrap) {
         }
     }
     leds_ = std::move(moved);
+    text_.shifted(dx, dy, columns_, rows_);
     allChanged();
 }
 
@@ -156,12 +161,17 @@ void LedMatrix::printChar(int x, int y, int code) {
                     Led& led = ledAt(static_cast<int>(cx), static_cast<int>(cy));
                     if (led.lit != lit) {
                         led.lit = lit;
-                        changed(static_cast<int>(cx), static_cast<int>(cy));
+                        // The printed character itself, not a change to it.
+                        if (observer_) {
+                            observer_->ledChanged(static_cast<int>(cx), static_cast<int>(cy));
+                        }
                     }
                 }
             }
         }
     }
+    text_.printed(x, y, glyphWidth * sx, glyphHeight * sy, static_cast<unsigned char>(code),
+                  columns_, rows_);
 }
 
 const QByteArray& LedMatrix::codesOf(const QString& text) {

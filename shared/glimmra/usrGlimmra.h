@@ -5,6 +5,7 @@
 #include "glimmra_export.h"
 
 #include <QPixmap>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 #include <memory>
@@ -225,6 +226,14 @@ public:
 
     /// The rectangle of an LED in widget coordinates, as it is drawn.
     QRect LedRect(int x, int y) const;
+
+    /// The text the widget shows, for assistive technology: one entry a text line, top
+    /// to bottom. A line is the characters that PrintText() and PrintChar() printed in
+    /// cells with the same top row, left to right, each kept while the LEDs of its cell
+    /// stay as it left them; cells apart by one cell or more read as one blank.
+    QStringList TextLines() const;
+    /// Counts the changes of TextLines(), so that a reader can tell it changed.
+    quint64 TextRevision() const;
 
 signals:
     /// A mouse button went down over the widget. @p Button is the button that changed
