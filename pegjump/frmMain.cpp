@@ -131,7 +131,6 @@ void frmMain::BoardChanged() {
     cursor->SetMark(carried.x >= 0 ? std::optional<QPoint>(QPoint(carried.x, carried.y))
                                    : std::nullopt);
     usrGlimmra1->setAccessibleName(BoardName(cells_, carried));
-    glimmra::NotifyAccessibleCellsChanged(*usrGlimmra1);
 }
 
 void frmMain::NewGame() {

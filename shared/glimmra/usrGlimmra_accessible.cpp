@@ -54,7 +54,6 @@ public:
     QAccessible::Role role = QAccessible::StaticText;
     std::shared_ptr<AccessibleCells> cells;
     bool textEvents = true;
-    bool cellsDirty = false;
     // The interface that watches for changes, while assistive technology asks.
     AccessibleGlimmra* watcher = nullptr;
 };
@@ -388,8 +387,8 @@ private:
                 lastText_ = now;
             }
         }
-        if (s->cellsDirty) {
-            s->cellsDirty = false;
+        // The cells a reader has met are compared at every look, whatever changed them.
+        {
             for (const auto& [key, id] : cellIds_) {
                 auto* c = static_cast<AccessibleCell*>(QAccessible::accessibleInterface(id));
                 if (!c || !c->isValid()) {
@@ -441,10 +440,6 @@ void SetAccessibleCells(usrGlimmra& widget, std::shared_ptr<AccessibleCells> cel
 
 void SetAccessibleTextEvents(usrGlimmra& widget, bool on) {
     AccessibleSettings::of(widget).textEvents = on;
-}
-
-void NotifyAccessibleCellsChanged(usrGlimmra& widget) {
-    AccessibleSettings::of(widget).cellsDirty = true;
 }
 
 void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column) {

@@ -45,16 +45,15 @@ public:
 /// Sets the role the widget reports. Without one it is a table when it has cells, and
 /// static text otherwise.
 GLIMMRA_EXPORT void SetAccessibleRole(usrGlimmra& widget, QAccessible::Role role);
-/// Offers the widget's cells as a table; a null pointer takes them away.
+/// Offers the widget's cells as a table; a null pointer takes them away. The cells a
+/// reader has met are looked at four times a second, and those whose name, check or
+/// selection changed are announced.
 GLIMMRA_EXPORT void SetAccessibleCells(usrGlimmra& widget, std::shared_ptr<AccessibleCells> cells);
 /// Whether changes of the printed text raise text-changed events by themselves
 /// (default on). A display whose text changes too often to be followed, a scrolling
 /// ticker or a clock's seconds, switches them off and tells its news through its name
 /// or description; the text can still be read at any time.
 GLIMMRA_EXPORT void SetAccessibleTextEvents(usrGlimmra& widget, bool on);
-/// The names or states of the cells may have changed: the changed ones are announced,
-/// at most four times a second.
-GLIMMRA_EXPORT void NotifyAccessibleCellsChanged(usrGlimmra& widget);
 /// The keyboard cursor now stands on this cell: it gets the accessible focus.
 GLIMMRA_EXPORT void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column);
 
