@@ -19,8 +19,7 @@ void frmMain::createKeyboard() {
     canvasCursor = new keyboard::LedCursor(*usrGlimmra1);
     canvasCursor->SetCell({usrGlimmra1->Columns() / 2, usrGlimmra1->Rows() / 2});
     connect(canvasCursor, &keyboard::LedCursor::Moved, this, &frmMain::canvasCursor_Moved);
-    connect(canvasCursor, &keyboard::LedCursor::Activated, this,
-            &frmMain::canvasCursor_Activated);
+    connect(canvasCursor, &keyboard::LedCursor::Activated, this, &frmMain::canvasCursor_Activated);
     connect(canvasCursor, &keyboard::LedCursor::Released, this, [this] { keyButton_ = 0; });
 
     // On the palette Space picks as the left button, Shift+Space as the right one and
@@ -32,7 +31,8 @@ void frmMain::createKeyboard() {
 }
 
 void frmMain::canvasCursor_Moved(QPoint cell) {
-    usrGlimmra1_MouseMove(keyButton_, 0, static_cast<float>(cell.x()), static_cast<float>(cell.y()));
+    usrGlimmra1_MouseMove(keyButton_, 0, static_cast<float>(cell.x()),
+                          static_cast<float>(cell.y()));
 }
 
 void frmMain::canvasCursor_Activated(int shift) {
@@ -59,14 +59,13 @@ void frmMain::paletteCursor_Activated(int shift) {
 }
 
 void frmMain::nameControls() {
-    const std::array<QString, 7> names = {
-        QStringLiteral("Zeichnen"),
-        QStringLiteral("Text schreiben"),
-        QStringLiteral("Zeichenfläche löschen"),
-        QStringLiteral("Bild nach oben verschieben"),
-        QStringLiteral("Bild nach unten verschieben"),
-        QStringLiteral("Bild nach rechts verschieben"),
-        QStringLiteral("Bild nach links verschieben")};
+    const std::array<QString, 7> names = {QStringLiteral("Zeichnen"),
+                                          QStringLiteral("Text schreiben"),
+                                          QStringLiteral("Zeichenfläche löschen"),
+                                          QStringLiteral("Bild nach oben verschieben"),
+                                          QStringLiteral("Bild nach unten verschieben"),
+                                          QStringLiteral("Bild nach rechts verschieben"),
+                                          QStringLiteral("Bild nach links verschieben")};
     for (std::size_t i = 0; i < names.size(); ++i) {
         cmdTools[i]->setAccessibleName(names[i]);
     }

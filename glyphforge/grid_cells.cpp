@@ -21,8 +21,8 @@ bool GridCells::checked(int row, int column) const {
 
 QString EditedCodeText(int code) {
     const QString character = charText(code);
-    const bool printable = !character.isEmpty() && character.at(0).isPrint() &&
-                           !character.at(0).isSpace();
+    const bool printable =
+        !character.isEmpty() && character.at(0).isPrint() && !character.at(0).isSpace();
     return printable ? QStringLiteral("Code %1: %2").arg(code).arg(character)
                      : QStringLiteral("Code %1").arg(code);
 }

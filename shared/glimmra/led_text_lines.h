@@ -15,8 +15,7 @@ class LedTextLines {
 public:
     // A glyph of `code` was printed in the cell with top-left LED (x, y), at least one
     // LED of it on a grid of columns x rows. Characters it covers are dropped.
-    void printed(int x, int y, int width, int height, unsigned char code, int columns,
-                 int rows);
+    void printed(int x, int y, int width, int height, unsigned char code, int columns, int rows);
     // The LED at (x, y) changed by something other than printing.
     void ledChanged(int x, int y);
     // Every LED may have changed.

@@ -61,15 +61,12 @@ public:
 // One cell of the table.
 class AccessibleCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    AccessibleCell(QAccessibleInterface* table, usrGlimmra* widget, int row, int column)
-        : table_(table), widget_(widget), row_(row), column_(column) {}
+    AccessibleCell(QAccessibleInterface* table, AccessibleSettings* settings, QWidget* widget,
+                   int row, int column)
+        : table_(table), settings_(settings), widget_(widget), row_(row), column_(column) {}
 
     std::shared_ptr<AccessibleCells> cells() const {
-        if (!widget_) {
-            return nullptr;
-        }
-        AccessibleSettings* settings = AccessibleSettings::find(*widget_);
-        return settings ? settings->cells : nullptr;
+        return settings_ ? settings_->cells : nullptr;
     }
 
     bool isValid() const override {
@@ -89,12 +86,13 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         const auto c = cells();
-        if (!c || !widget_) {
+        const usrGlimmra* widget = qobject_cast<const usrGlimmra*>(widget_.data());
+        if (!c || !widget) {
             return {};
         }
         const QPoint led = c->led(row_, column_);
-        const QRect r = widget_->LedRect(led.x(), led.y());
-        return QRect(widget_->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = widget->LedRect(led.x(), led.y());
+        return QRect(widget->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override {
         const auto c = cells();
@@ -140,7 +138,8 @@ public:
 
 private:
     QAccessibleInterface* table_;
-    QPointer<usrGlimmra> widget_;
+    QPointer<AccessibleSettings> settings_;
+    QPointer<QWidget> widget_;
     int row_;
     int column_;
 };
@@ -154,6 +153,7 @@ public:
         : QAccessibleWidget(widget, QAccessible::StaticText) {
         AccessibleSettings& settings = AccessibleSettings::of(*widget);
         settings.watcher = this;
+        settings_ = &settings;
         revision_ = widget->TextRevision();
         lastText_ = fullText();
         // One timer per widget paces its events; it lives as long as the widget.
@@ -164,10 +164,8 @@ public:
     }
 
     ~AccessibleGlimmra() override {
-        if (AccessibleSettings* settings = widget() ? this->settings() : nullptr) {
-            if (settings->watcher == this) {
-                settings->watcher = nullptr;
-            }
+        if (settings_ && settings_->watcher == this) {
+            settings_->watcher = nullptr;
         }
         delete timer_.data();
         for (const auto& [key, id] : cellIds_) {
@@ -175,8 +173,9 @@ public:
         }
     }
 
-    usrGlimmra* glimmra() const { return static_cast<usrGlimmra*>(widget()); }
-    AccessibleSettings* settings() const { return AccessibleSettings::find(*glimmra()); }
+    // None while the widget is being destroyed.
+    usrGlimmra* glimmra() const { return qobject_cast<usrGlimmra*>(widget()); }
+    AccessibleSettings* settings() const { return settings_; }
     std::shared_ptr<AccessibleCells> cells() const {
         AccessibleSettings* s = settings();
         return s ? s->cells : nullptr;
@@ -194,7 +193,7 @@ public:
         QString answer = QAccessibleWidget::text(t);
         // A display without a name of its own is named by what it shows.
         if (t == QAccessible::Name && answer.isEmpty() && !cells()) {
-            answer = glimmra()->TextLines().join(QLatin1Char(' '));
+            answer = fullText().replace(QLatin1Char('\n'), QLatin1Char(' '));
         }
         return answer;
     }
@@ -236,7 +235,7 @@ public:
     QAccessibleInterface* focusChild() const override {
         for (const auto& [key, id] : cellIds_) {
             auto* c = static_cast<AccessibleCell*>(QAccessible::accessibleInterface(id));
-            if (c && c->focused && glimmra()->hasFocus()) {
+            if (c && c->focused && widget() && widget()->hasFocus()) {
                 return c;
             }
         }
@@ -254,7 +253,10 @@ public:
     }
 
     // --- text ---
-    QString fullText() const { return glimmra()->TextLines().join(QLatin1Char('\n')); }
+    QString fullText() const {
+        const usrGlimmra* w = glimmra();
+        return w ? w->TextLines().join(QLatin1Char('\n')) : QString();
+    }
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -265,7 +267,8 @@ public:
     QString text(int start, int end) const override {
         const QString all = fullText();
         start = std::clamp(start, 0, static_cast<int>(all.size()));
-        end = end < 0 ? static_cast<int>(all.size()) : std::clamp(end, start, static_cast<int>(all.size()));
+        end = end < 0 ? static_cast<int>(all.size())
+                      : std::clamp(end, start, static_cast<int>(all.size()));
         return all.mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(fullText().size()); }
@@ -328,7 +331,7 @@ public:
         }
         if (auto* c = static_cast<AccessibleCell*>(cellAt(row, column))) {
             c->focused = true;
-            if (glimmra()->hasFocus()) {
+            if (widget() && widget()->hasFocus()) {
                 QAccessibleEvent event(c, QAccessible::Focus);
                 QAccessible::updateAccessibility(&event);
             }
@@ -358,7 +361,8 @@ private:
         if (it != cellIds_.end()) {
             return static_cast<AccessibleCell*>(QAccessible::accessibleInterface(it->second));
         }
-        auto* made = new AccessibleCell(const_cast<AccessibleGlimmra*>(this), glimmra(), row, column);
+        auto* made = new AccessibleCell(const_cast<AccessibleGlimmra*>(this), settings_, widget(),
+                                        row, column);
         made->lastName = made->text(QAccessible::Name);
         made->lastState = made->state();
         cellIds_[key] = QAccessible::registerAccessibleInterface(made);
@@ -371,7 +375,11 @@ private:
         if (!s) {
             return;
         }
-        const std::uint64_t revision = glimmra()->TextRevision();
+        const usrGlimmra* w = glimmra();
+        if (!w) {
+            return;
+        }
+        const std::uint64_t revision = w->TextRevision();
         if (revision != revision_) {
             revision_ = revision;
             const QString now = fullText();
@@ -413,6 +421,7 @@ private:
         }
     }
 
+    QPointer<AccessibleSettings> settings_;
     QPointer<QTimer> timer_;
     std::uint64_t revision_ = 0;
     QString lastText_;

@@ -15,7 +15,7 @@ LedCursor::LedCursor(usrGlimmra& widget) : QWidget(&widget), widget_(widget) {
     widget.setFocusPolicy(Qt::TabFocus);
     widget.installEventFilter(this);
     setGeometry(widget.rect());
-    setVisible(widget.hasFocus());
+    showIfFocused();
 }
 
 void LedCursor::SetCell(QPoint cell) {
@@ -67,8 +67,35 @@ void LedCursor::step(int dx, int dy) {
     emit Moved(cell_);
 }
 
+void LedCursor::showIfFocused() {
+    const bool shown = widget_.hasFocus() && !mouseUsed_;
+    if (shown != isVisible()) {
+        setVisible(shown);
+        if (shown) {
+            raise();
+        }
+    }
+}
+
 bool LedCursor::key(QKeyEvent* event) {
     const bool press = event->type() == QEvent::KeyPress;
+    if (press && mouseUsed_) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            mouseUsed_ = false;
+            showIfFocused();
+            break;
+        default:
+            break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -76,8 +103,12 @@ bool LedCursor::key(QKeyEvent* event) {
     case Qt::Key_Down:
         if (press) {
             const int k = event->key();
-            step(k == Qt::Key_Left ? -1 : k == Qt::Key_Right ? 1 : 0,
-                 k == Qt::Key_Up ? -1 : k == Qt::Key_Down ? 1 : 0);
+            step(k == Qt::Key_Left    ? -1
+                 : k == Qt::Key_Right ? 1
+                                      : 0,
+                 k == Qt::Key_Up     ? -1
+                 : k == Qt::Key_Down ? 1
+                                     : 0);
         }
         return true;
     case Qt::Key_Space:
@@ -113,13 +144,22 @@ bool LedCursor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return key(static_cast<QKeyEvent*>(event));
-    case QEvent::FocusIn:
-        setVisible(true);
-        raise();
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            mouseUsed_ = false;
+        }
+        showIfFocused();
         break;
+    }
     case QEvent::FocusOut:
         held_ = false;
-        setVisible(false);
+        showIfFocused();
+        break;
+    case QEvent::MouseButtonPress:
+        // A mouse user does not need the keyboard's cursor; the next key brings it back.
+        mouseUsed_ = true;
+        showIfFocused();
         break;
     case QEvent::Resize:
         setGeometry(widget_.rect());

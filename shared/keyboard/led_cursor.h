@@ -12,7 +12,8 @@ namespace keyboard {
 // A keyboard cursor on an LED widget, for playing and painting without a mouse. The
 // arrow keys move it from LED to LED, Space and Return act on its LED, Escape cancels.
 // It lies over the widget as a frame around its LED, drawn only while the widget has
-// the focus, and leaves the widget's own drawing and its mouse events alone.
+// the focus and not after a mouse press until the next key, and leaves the widget's
+// own drawing and its mouse events alone.
 class LedCursor final : public QWidget {
     Q_OBJECT
 
@@ -46,6 +47,7 @@ protected:
 
 private:
     bool key(QKeyEvent* event);
+    void showIfFocused();
     void step(int dx, int dy);
     QRect frameOf(QPoint cell) const;
 
@@ -54,6 +56,7 @@ private:
     std::optional<QPoint> mark_;
     std::function<bool(QPoint)> allowed_;
     bool held_ = false;
+    bool mouseUsed_ = false;
 };
 
 } // namespace keyboard

@@ -131,24 +131,19 @@ void TestLedMatrix::textLinesReadWhatStaysPrinted_data() {
         m.printText(0, 0, "oben");
     }) << QStringList{"oben", "unten"};
     QTest::newRow("past the last column goes on in the next line")
-        << Step([](LedMatrix& m) { m.printText(0, 0, "abcdefg"); })
-        << QStringList{"abcde", "fg"};
-    QTest::newRow("characters apart read with a blank between")
-        << Step([](LedMatrix& m) {
-               m.printChar(24, 0, 'b');
-               m.printChar(0, 0, 'a');
-           })
-        << QStringList{"a b"};
+        << Step([](LedMatrix& m) { m.printText(0, 0, "abcdefg"); }) << QStringList{"abcde", "fg"};
+    QTest::newRow("characters apart read with a blank between") << Step([](LedMatrix& m) {
+        m.printChar(24, 0, 'b');
+        m.printChar(0, 0, 'a');
+    }) << QStringList{"a b"};
     QTest::newRow("overprinting replaces the covered cells") << Step([](LedMatrix& m) {
         m.printText(0, 0, "Hallo");
         m.printText(3, 0, "x");
     }) << QStringList{"xllo"};
-    QTest::newRow("an LED changed drops its character, a gap is left")
-        << Step([](LedMatrix& m) {
-               m.printText(0, 0, "Hallo");
-               m.setLit(13, 3, !m.at(13, 3).lit);
-           })
-        << QStringList{"Ha lo"};
+    QTest::newRow("an LED changed drops its character, a gap is left") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "Hallo");
+        m.setLit(13, 3, !m.at(13, 3).lit);
+    }) << QStringList{"Ha lo"};
     QTest::newRow("an LED set as it is keeps it") << Step([](LedMatrix& m) {
         m.printText(0, 0, "Hallo");
         m.setLit(13, 3, m.at(13, 3).lit);
@@ -187,13 +182,11 @@ void TestLedMatrix::textLinesReadWhatStaysPrinted_data() {
         << Step([](LedMatrix& m) { m.printText(0, 0, "Grün€"); }) << QStringList{"Grün€"};
     QTest::newRow("blank cells alone make no line")
         << Step([](LedMatrix& m) { m.printText(0, 8, "   "); }) << QStringList{};
-    QTest::newRow("rows cut away drop the characters left without LEDs")
-        << Step([](LedMatrix& m) {
-               m.printText(0, 0, "ab");
-               m.printText(0, 8, "cd");
-               m.resize(30, 8);
-           })
-        << QStringList{"ab"};
+    QTest::newRow("rows cut away drop the characters left without LEDs") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "ab");
+        m.printText(0, 8, "cd");
+        m.resize(30, 8);
+    }) << QStringList{"ab"};
 }
 
 void TestLedMatrix::textLinesReadWhatStaysPrinted() {
