@@ -3,8 +3,8 @@
 #include "frmTest.h"
 #include "glimmra/usrGlimmra.h"
 #include "glimmra/usrGlimmra_accessible.h"
-#include "grid_cells.h"
 #include "glyph_logic.h"
+#include "grid_cells.h"
 #include "platform/twips.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 
 #include "led_drawing.h"
 #include "led_matrix.h"
-#include "usrGlimmra_accessible.h"
 #include "platform/input.h"
 #include "platform/twips.h"
+#include "usrGlimmra_accessible.h"
 
 #include <QMetaProperty>
 #include <QMouseEvent>

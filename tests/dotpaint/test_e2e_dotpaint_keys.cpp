@@ -32,7 +32,8 @@ void keys(e2e::XSession& x, const QString& name, int times = 1) {
 }
 
 void hold(e2e::XSession& x, const QString& name, bool down) {
-    x.run(QStringLiteral("xdotool"), {down ? QStringLiteral("keydown") : QStringLiteral("keyup"), name});
+    x.run(QStringLiteral("xdotool"),
+          {down ? QStringLiteral("keydown") : QStringLiteral("keyup"), name});
     e2e::pause(100);
 }
 

@@ -210,7 +210,8 @@ private slots:
         QVERIFY2(!id.isEmpty(), "the game window did not appear");
         const QRect window = x.geometry(id);
 
-        QString expected = QStringLiteral("--###--/--###--/#######/###.###/#######/--###--/--###--/");
+        QString expected =
+            QStringLiteral("--###--/--###--/#######/###.###/#######/--###--/--###--/");
         Board board;
         QVERIFY2(e2e::waitUntil(
                      [&] {
