@@ -107,7 +107,7 @@ public:
         }
         s.selectable = true;
         s.focusable = widget_ && widget_->focusPolicy() != Qt::NoFocus;
-        s.focused = focused;
+        s.focused = focused && widget_ && widget_->hasFocus();
         s.selected = c->selected(row_, column_);
         s.checkable = c->checkable();
         s.checked = c->checkable() && c->checked(row_, column_);

@@ -224,6 +224,9 @@ def test_pegjump(display, cwd):
             check(lifted.name.startswith("Stift in der Hand") and
                   lifted.getState().contains(pyatspi.STATE_SELECTED),
                   f"pegjump: the lifted peg is selected: '{lifted.name}'")
+            check(lifted.getState().contains(pyatspi.STATE_FOCUSED) and
+                  not fresh(table.getAccessibleAt(3, 3)).getState().contains(pyatspi.STATE_FOCUSED),
+                  "pegjump: the cell under the keyboard's cursor has the focus")
             p.keys("QX-Glimmra-Nimm", "Down", "Down", "Return")
             check(find(p.app, "table", "Spielbrett, 31 Stifte") is not None,
                   "pegjump: after a jump by keys the board counts 31 pegs")
