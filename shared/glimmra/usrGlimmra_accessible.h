@@ -25,7 +25,9 @@ namespace glimmra {
 class GLIMMRA_EXPORT AccessibleCells {
 public:
     virtual ~AccessibleCells();
+    /// The number of rows of the table.
     virtual int rowCount() const = 0;
+    /// The number of columns of the table.
     virtual int columnCount() const = 0;
     /// Whether there is a cell at all (a board with cut corners has none there).
     /// Default: every cell is there.
