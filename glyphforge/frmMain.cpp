@@ -355,7 +355,9 @@ void frmMain::HScroll1_Scroll() {
     lblCharInfo->setText(charInfoText(v));
     lblChar->setText(charText(v));
     usrGlimmra1->PrintChar(0, 0, v);
-    usrGlimmra1->setAccessibleDescription(EditedCodeText(v));
+    if (usrGlimmra1->accessibleDescription() != EditedCodeText(v)) {
+        usrGlimmra1->setAccessibleDescription(EditedCodeText(v));
+    }
 }
 
 void frmMain::Form_KeyPress(int& KeyAscii) {

@@ -130,7 +130,11 @@ void frmMain::BoardChanged() {
     const Cell carried = Carried();
     cursor->SetMark(carried.x >= 0 ? std::optional<QPoint>(QPoint(carried.x, carried.y))
                                    : std::nullopt);
-    usrGlimmra1->setAccessibleName(BoardName(cells_, carried));
+    // Qt announces every setting of a name, a repeated one too.
+    const QString name = BoardName(cells_, carried);
+    if (usrGlimmra1->accessibleName() != name) {
+        usrGlimmra1->setAccessibleName(name);
+    }
 }
 
 void frmMain::NewGame() {
