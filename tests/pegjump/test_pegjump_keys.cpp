@@ -92,6 +92,20 @@ private slots:
         QVERIFY(board->GetLed(3, 3) && !board->GetLed(3, 2) && !board->GetLed(3, 1));
     }
 
+    void aHeldKeyLiftsOnce() {
+        QTest::keyClick(board, Qt::Key_Up);
+        QTest::keyPress(board, Qt::Key_Space);
+        // A held key repeats as a release and a press, both marked as repeats.
+        for (int i = 0; i < 3; ++i) {
+            for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                QKeyEvent repeat(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+                QApplication::sendEvent(board, &repeat);
+            }
+        }
+        QTest::keyRelease(board, Qt::Key_Space);
+        QCOMPARE(window->Carried(), (Cell{3, 2}));
+    }
+
     void diagonalOnlyWithTheOption() {
         // Two pegs, one jump left: (4, 4) over (3, 3) into (2, 2), a diagonal one.
         setPicture(*board,
