@@ -17,8 +17,10 @@ void LedTextLines::rebuildOwners(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
     owners_.assign(static_cast<std::size_t>(columns) * rows, -1);
-    for (const auto& [id, c] : chars_) {
-        own(id, c, true);
+    for (std::size_t id = 0; id < chars_.size(); ++id) {
+        if (chars_[id].alive) {
+            own(static_cast<int>(id), chars_[id], true);
+        }
     }
 }
 
@@ -41,19 +43,20 @@ void LedTextLines::own(int id, const Char& c, bool take) {
 }
 
 void LedTextLines::drop(int id) {
-    const auto it = chars_.find(id);
-    if (it == chars_.end()) {
+    Char& c = chars_[static_cast<std::size_t>(id)];
+    if (!c.alive) {
         return;
     }
-    own(id, it->second, false);
-    chars_.erase(it);
+    own(id, c, false);
+    c.alive = false;
+    free_.push_back(id);
     ++revision_;
 }
 
 void LedTextLines::printed(int x, int y, int width, int height, unsigned char code, int columns,
                            int rows) {
     ensureOwners(columns, rows);
-    const Char c{x, y, width, height, code};
+    const Char c{x, y, width, height, code, true};
     const int x0 = std::max(0, x);
     const int y0 = std::max(0, y);
     const int x1 = std::min(columns, x + width);
@@ -64,23 +67,32 @@ void LedTextLines::printed(int x, int y, int width, int height, unsigned char co
     // The same character printed again in its own cell changes nothing.
     const int here = owners_[static_cast<std::size_t>(y0) * columns_ + x0];
     if (here >= 0) {
-        const Char& old = chars_.at(here);
+        const Char& old = chars_[static_cast<std::size_t>(here)];
         if (old.x == x && old.y == y && old.width == width && old.height == height &&
             old.code == code) {
             return;
         }
     }
+    int id;
+    if (free_.empty()) {
+        id = static_cast<int>(chars_.size());
+        chars_.push_back(c);
+    } else {
+        id = free_.back();
+        free_.pop_back();
+        chars_[static_cast<std::size_t>(id)] = c;
+    }
+    // One pass: the characters it covers go (leaving the LEDs already taken alone, as
+    // they no longer carry their id), and each LED becomes the new one's.
     for (int row = y0; row < y1; ++row) {
-        for (int column = x0; column < x1; ++column) {
-            const int owner = owners_[static_cast<std::size_t>(row) * columns_ + column];
-            if (owner >= 0) {
-                drop(owner);
+        int* owner = &owners_[static_cast<std::size_t>(row) * columns_ + x0];
+        for (int column = x0; column < x1; ++column, ++owner) {
+            if (*owner >= 0 && *owner != id) {
+                drop(*owner);
             }
+            *owner = id;
         }
     }
-    const int id = nextId_++;
-    chars_.emplace(id, c);
-    own(id, c, true);
     ++revision_;
 }
 
@@ -98,27 +110,33 @@ void LedTextLines::clear() {
     if (chars_.empty()) {
         return;
     }
+    const bool any = alive() > 0;
     chars_.clear();
+    free_.clear();
     owners_.clear();
-    ++revision_;
+    if (any) {
+        ++revision_;
+    }
 }
 
 void LedTextLines::shifted(int dx, int dy, int columns, int rows) {
-    if (chars_.empty()) {
+    if (alive() == 0) {
         return;
     }
     const auto whole = [columns, rows](const Char& c) {
         return c.x >= 0 && c.y >= 0 && c.x + c.width <= columns && c.y + c.height <= rows;
     };
-    for (auto it = chars_.begin(); it != chars_.end();) {
-        Char& c = it->second;
+    for (std::size_t id = 0; id < chars_.size(); ++id) {
+        Char& c = chars_[id];
+        if (!c.alive) {
+            continue;
+        }
         const bool before = whole(c);
         c.x += dx;
         c.y += dy;
-        if (before && whole(c)) {
-            ++it;
-        } else {
-            it = chars_.erase(it);
+        if (!before || !whole(c)) {
+            c.alive = false;
+            free_.push_back(static_cast<int>(id));
         }
     }
     ++revision_;
@@ -129,13 +147,14 @@ void LedTextLines::resized(int columns, int rows) {
     if (chars_.empty()) {
         return;
     }
-    const std::size_t before = chars_.size();
-    std::erase_if(chars_, [columns, rows](const auto& entry) {
-        const Char& c = entry.second;
-        return c.x >= columns || c.y >= rows || c.x + c.width <= 0 || c.y + c.height <= 0;
-    });
-    if (chars_.size() != before) {
-        ++revision_;
+    for (std::size_t id = 0; id < chars_.size(); ++id) {
+        Char& c = chars_[id];
+        if (c.alive &&
+            (c.x >= columns || c.y >= rows || c.x + c.width <= 0 || c.y + c.height <= 0)) {
+            c.alive = false;
+            free_.push_back(static_cast<int>(id));
+            ++revision_;
+        }
     }
     rebuildOwners(columns, rows);
 }
@@ -143,8 +162,10 @@ void LedTextLines::resized(int columns, int rows) {
 QStringList LedTextLines::lines() const {
     // Ordered by top row, then by left column.
     std::map<int, std::map<int, const Char*>> byRow;
-    for (const auto& [id, c] : chars_) {
-        byRow[c.y][c.x] = &c;
+    for (const Char& c : chars_) {
+        if (c.alive) {
+            byRow[c.y][c.x] = &c;
+        }
     }
     QStringList result;
     for (const auto& [top, row] : byRow) {

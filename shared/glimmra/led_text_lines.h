@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace glimmra {
@@ -34,25 +33,29 @@ public:
 
 private:
     struct Char {
-        int x;
-        int y;
-        int width;
-        int height;
-        unsigned char code;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        unsigned char code = 0;
+        bool alive = false;
     };
 
     void drop(int id);
     void ensureOwners(int columns, int rows);
     void rebuildOwners(int columns, int rows);
     void own(int id, const Char& c, bool take);
+    int alive() const { return static_cast<int>(chars_.size() - free_.size()); }
 
-    std::unordered_map<int, Char> chars_;
+    // The characters by id; a dropped one leaves its slot to the next, so a ticker that
+    // prints the same cells over and over allocates nothing.
+    std::vector<Char> chars_;
+    std::vector<int> free_;
     // For each LED the character whose cell covers it, or -1; empty until anything is
     // printed, so widgets that show no text pay nothing.
     std::vector<int> owners_;
     int columns_ = 0;
     int rows_ = 0;
-    int nextId_ = 0;
     std::uint64_t revision_ = 0;
 };
 
