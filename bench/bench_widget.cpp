@@ -57,15 +57,17 @@ void SetLedAndRepaint(benchmark::State& state) {
 BENCHMARK(SetLedAndRepaint);
 
 // Both texts at the same positions, stepping left one column per call as the
-// ticker does: [first, last] is the span of tickerX values.
+// ticker does: [first, last] is the span of tickerX values. One iteration is the whole
+// span, so that both texts are timed over the same positions whatever the number of
+// iterations.
 void printAtTickerPositions(benchmark::State& state, const QString& text, int first, int last) {
     usrGlimmra w;
     w.SetColumns(120);
     w.SetRows(7);
-    int x = first;
     for (auto _ : state) {
-        w.PrintText(x, 0, text);
-        x = x <= last ? first : x - 1;
+        for (int x = first; x >= last; --x) {
+            w.PrintText(x, 0, text);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs a program for 10 s in its own Xvfb and prints its CPU seconds over wall seconds.
-# Usage: cpu_usage.sh PROGRAM "WINDOW CAPTION" [SECONDS]
+# Usage: cpu_usage.sh PROGRAM "WINDOW CAPTION" [SECONDS] [WIDTHxHEIGHT]
+# With a size, the window is made that large (its client area) before measuring.
 set -euo pipefail
 program=$1
 caption=$2
 seconds=${3:-10}
+size=${4:-}
 
 display=""
 for n in $(seq 400 700); do
@@ -15,7 +17,7 @@ for n in $(seq 400 700); do
 done
 [ -n "$display" ] || { echo "no free display" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 app=""
 cleanup() {
@@ -27,10 +29,14 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.
 
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
 app=$!
+window=""
 for _ in $(seq 300); do
-    DISPLAY=$display xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 && break
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -1) && [ -n "$window" ] && break
     sleep 0.1
 done
+if [ -n "$size" ]; then
+    DISPLAY=$display xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+fi
 sleep 1 # past start-up: measure the running program
 
 # Nanoseconds on the CPU, summed over all threads of the program.
@@ -42,5 +48,6 @@ cpu1=$(cpu_ns)
 t1=$(date +%s.%N)
 
 awk -v c0="$cpu0" -v c1="$cpu1" -v t0="$t0" -v t1="$t1" -v name="$(basename "$program")" \
+    -v size="${size:-its start size}" \
     'BEGIN { cpu = (c1 - c0) / 1e9; wall = t1 - t0;
-             printf "%s: %.3f CPU s over %.2f wall s = %.2f %% of one core\n", name, cpu, wall, 100 * cpu / wall }'
+             printf "%s at %s: %.3f CPU s over %.2f wall s = %.3f %% of one core\n", name, size, cpu, wall, 100 * cpu / wall }'

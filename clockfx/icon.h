@@ -2,9 +2,14 @@
 
 #include <QImage>
 
+class QPainter;
+
 namespace clockfx {
 
 // The program icon, a small one-line LED clock display, at any size from 16 to 256 pixels.
 QImage drawIcon(int size);
+
+// The same drawing on any painter, into a size x size square from (0, 0).
+void paintIcon(QPainter& painter, int size);
 
 } // namespace clockfx

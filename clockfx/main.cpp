@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
                             "und Laufband.")})) {
         return *exitCode;
     }
-    QApplication app(argc, argv);
+    about::Application app(argc, argv);
     const about::AboutInfo info = about::programInfo(
         QStringLiteral("clockfx"),
         QStringLiteral("Ein Programm, das eine Uhr mit dem QXGlimmra.ocx-Element realisiert."),

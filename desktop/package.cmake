@@ -6,7 +6,9 @@ set(GLIMMRA_DEB_RELEASE 0glimmra1)
 set(GLIMMRA_DEB_VERSION "${GLIMMRA_LIBRARY_VERSION}-${GLIMMRA_DEB_RELEASE}")
 
 # Each package carries the licence in Debian's machine-readable form and the Debian
-# changelog, compressed as Debian wants it (no name or time stamp inside).
+# changelog, compressed as Debian wants it (no name or time stamp inside). They belong
+# to the packages only: a plain install into a prefix leaves them out and gets the
+# licence and the README under share/doc/glimmra instead.
 set(deb_dir ${CMAKE_CURRENT_LIST_DIR}/debian)
 set(changelog_gz ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
 add_custom_command(OUTPUT ${changelog_gz}
@@ -29,8 +31,12 @@ while(pairs)
     install(FILES ${deb_dir}/copyright ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-        COMPONENT ${component})
+        COMPONENT ${component} EXCLUDE_FROM_ALL)
 endwhile()
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmra COMPONENT doc)
+# The packages are these four; the component "doc" is for plain installs.
+set(CPACK_COMPONENTS_ALL libs dev designer suite)
 
 set(CPACK_PACKAGE_NAME "glimmra")
 set(CPACK_PACKAGE_VERSION "${GLIMMRA_LIBRARY_VERSION}")
@@ -41,7 +47,6 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${GLIMMRA_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SOURCE "glimmra")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Glimmra-Team <kontakt@example.org>")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The shlibs file of the library package (the others have no SONAME to list).
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
@@ -83,6 +88,8 @@ und zwei Uhren, alle mit derselben LED-Anzeige.")
 set(CPACK_DEBIAN_SUITE_PACKAGE_SECTION "x11")
 # As the library's shlibs file asks of any program linked with it.
 set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS "libglimmra1 (>= ${GLIMMRA_DEB_VERSION})")
+# Qt's own dialogs in German, and the platform plugin for Wayland sessions.
+set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 
 # CPack calls ldconfig from maintainer scripts of a package with a shared library;
 # Debian runs it through the ldconfig trigger the library package activates.

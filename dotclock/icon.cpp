@@ -1,12 +1,17 @@
 #include "dotclock/icon.h"
 
 #include "dotclock/ledicon.h"
+#include "platform/icon_image.h"
 
 namespace dotclock {
 
 // Two LED lines, as the clock shows its date over its time.
 QImage drawIcon(int size) {
-    return clockicon::drawLedIcon(size, {QStringLiteral("12"), QStringLiteral("34")});
+    return platform::iconImage(&paintIcon, size);
+}
+
+void paintIcon(QPainter& painter, int size) {
+    clockicon::paintLedIcon(painter, size, {QStringLiteral("12"), QStringLiteral("34")});
 }
 
 } // namespace dotclock

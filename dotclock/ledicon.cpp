@@ -68,7 +68,7 @@ Pattern linePattern(const QString& text) {
 
 } // namespace
 
-QImage drawLedIcon(int size, const QStringList& lines) {
+void paintLedIcon(QPainter& p, int size, const QStringList& lines) {
     // The grid: every line with one blank LED row above and round about.
     Pattern grid;
     std::size_t width = 0;
@@ -83,10 +83,6 @@ QImage drawLedIcon(int size, const QStringList& lines) {
     width += 2;
     const int columns = static_cast<int>(width);
     const int rows = static_cast<int>(grid.size());
-
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
 
     const int border = std::max(1, size / 16);
     const int pitch =
@@ -123,7 +119,6 @@ QImage drawLedIcon(int size, const QStringList& lines) {
             }
         }
     }
-    return image;
 }
 
 } // namespace clockicon

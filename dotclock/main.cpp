@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
              QStringLiteral("Zeigt Datum und Uhrzeit auf einer zweizeiligen LED-Anzeige.")})) {
         return *exitCode;
     }
-    QApplication app(argc, argv);
+    about::Application app(argc, argv);
     const about::AboutInfo info = about::programInfo(
         QStringLiteral("dotclock"),
         QStringLiteral("Ein Programm, das eine Uhr mit dem QXGlimmra.ocx-Element realisiert."),

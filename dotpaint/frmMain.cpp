@@ -2,6 +2,7 @@
 
 #include "program_info.h"
 
+#include "platform/frame.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -26,7 +27,7 @@ QVariant color(platform::Color value) {
 
 QGroupBox* frame(const QString& caption, QWidget* parent, double left, double top, double width,
                  double height) {
-    auto* box = new QGroupBox(caption, parent);
+    auto* box = new platform::Frame(caption, parent);
     platform::placeTwips(box, left, top, width, height);
     return box;
 }
@@ -62,12 +63,6 @@ void frmMain::createControls() {
     using platform::buttonFaceColor;
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    // The places inside the frames are measured from a frame line that runs through the
-    // middle of the caption, as on a classic dialog frame.
-    client->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 6px; padding: 0px 2px; }"));
 
     usrGlimmra1 = new usrGlimmra(client);
     usrGlimmra1->ApplyDesign({{QStringLiteral("rows"), 120},

@@ -1,5 +1,7 @@
 #include "icon.h"
 
+#include "platform/icon_image.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -8,10 +10,10 @@
 namespace dotpaint {
 
 QImage drawIcon(int size) {
-    size = std::clamp(size, 16, 256);
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+    return platform::iconImage(&paintIcon, std::clamp(size, 16, 256));
+}
+
+void paintIcon(QPainter& p, int size) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
 
@@ -65,7 +67,6 @@ QImage drawIcon(int size) {
         p.drawPath(tip);
         p.restore();
     }
-    return image;
 }
 
 } // namespace dotpaint

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
                  "Malt mit der Maus in 216 Farben auf einer Leinwand aus 120 mal 120 LEDs.")})) {
         return *exitCode;
     }
-    QApplication app(argc, argv);
+    about::Application app(argc, argv);
     const about::AboutInfo info = dotpaint::aboutInfo();
     about::initApplication(app, info);
     about::ProgramServices services(info);

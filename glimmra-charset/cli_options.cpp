@@ -9,7 +9,8 @@ Options::Options()
       version({QStringLiteral("v"), QStringLiteral("version")},
               QStringLiteral("Zeigt die Versionsnummer an.")),
       output({QStringLiteral("o"), QStringLiteral("output")},
-             QStringLiteral("import, export: die Datei, die geschrieben wird."),
+             QStringLiteral("import, export: die Datei, die geschrieben wird; „-“ ist die "
+                            "Standardausgabe."),
              QStringLiteral("DATEI")),
       size(QStringLiteral("size"),
            QStringLiteral("import: die Größe der Schrift in Pixeln (nötig bei "
@@ -21,7 +22,18 @@ Options::Options()
                QStringLiteral("REIHE")),
       crop(QStringLiteral("crop"),
            QStringLiteral("import: schneidet Zeichen zu, die nicht in 6 × 8 LEDs "
-                          "passen, statt sie abzulehnen.")),
+                          "passen, statt sie abzulehnen; Punkte und Akzente über einem "
+                          "Zeichen bleiben, wo es geht.")),
+      encoding(QStringLiteral("encoding"),
+               QStringLiteral("import: die Kodierung der Codes einer BDF- oder PCF-Schrift, "
+                              "etwa ISO-8859-15, Windows-1252 oder KOI8-R; sonst gilt die, die "
+                              "die Schrift nennt, und nennt sie keine, Unicode."),
+               QStringLiteral("NAME")),
+      strict(QStringLiteral("strict"),
+             QStringLiteral("import: endet mit 1 und schreibt nichts, wenn ein druckbares "
+                            "Zeichen das eingebaute Zeichen behält.")),
+      verbose(QStringLiteral("verbose"),
+              QStringLiteral("import: nennt jeden Code, der das eingebaute Zeichen behält.")),
       format(QStringLiteral("format"),
              QStringLiteral("export: c (C-Header), bdf (BDF-Schrift) oder png "
                             "(Bild der 256 Zeichen)."),
@@ -44,7 +56,8 @@ Options::Options()
             QStringLiteral("PIXEL")) {}
 
 QList<QCommandLineOption> Options::all() const {
-    return {help, version, output, size, baseline, crop, format, order, msb, name, scale};
+    return {help,   version, output, size,  baseline, crop, encoding,
+            strict, verbose, format, order, msb,      name, scale};
 }
 
 QString helpText(const Options& options) {
@@ -61,6 +74,8 @@ QString helpText(const Options& options) {
         "  export DATEI --format c|bdf|png -o AUSGABE\n"
         "                            schreibt den Zeichensatz als C-Header, BDF-Schrift\n"
         "                            oder PNG-Bild\n"
+        "\n"
+        "Eine Datei oder Schrift „-“ ist die Standardeingabe, -o - die Standardausgabe.\n"
         "\n"
         "Optionen:\n");
     constexpr int indent = 24;

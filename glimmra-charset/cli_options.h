@@ -16,6 +16,9 @@ struct Options {
     QCommandLineOption size;
     QCommandLineOption baseline;
     QCommandLineOption crop;
+    QCommandLineOption encoding;
+    QCommandLineOption strict;
+    QCommandLineOption verbose;
     QCommandLineOption format;
     QCommandLineOption order;
     QCommandLineOption msb;

@@ -2,10 +2,12 @@
 
 #include "cli_options.h"
 #include "codepoints.h"
+#include "console_io.h"
 #include "export_bdf.h"
 #include "export_c.h"
 #include "files.h"
 #include "font_import.h"
+#include "import_report.h"
 #include "platform/codepage.h"
 #include "sheet.h"
 #include "show.h"
@@ -14,6 +16,7 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTextStream>
 #include <algorithm>
 #include <optional>
@@ -34,6 +37,12 @@ const QString program = QStringLiteral("glimmra-charset");
 int usage(QTextStream& err, const QString& message) {
     err << program << ": " << message << '\n'
         << QStringLiteral("Mehr mit „glimmra-charset --help“.") << '\n';
+    return exitUsage;
+}
+
+// A call that would destroy one of its own inputs: a wrong call, with no hint needed.
+int refuse(QTextStream& err, const QString& message) {
+    err << program << ": " << message << '\n';
     return exitUsage;
 }
 
@@ -64,6 +73,7 @@ struct Call {
     const QCommandLineParser& parser;
     const Options& o;
     const QStringList& args; // the positional arguments, the command first
+    QIODevice& in;
     QTextStream& out;
     QTextStream& err;
 
@@ -88,6 +98,42 @@ struct Call {
     }
 };
 
+// The set of a file on the command line; "-" reads it from standard input.
+QString readSet(const Call& c, const QString& path, glimmra::Charset& set) {
+    if (!isStandardStream(path)) {
+        return readCharsetFile(path, set);
+    }
+    QByteArray text;
+    if (const QString e = readStream(c.in, glimmra::maxCharsetFileSize, text); !e.isEmpty()) {
+        return e;
+    }
+    const glimmra::CharsetResult parsed = glimmra::Charset::parse(text, set);
+    return parsed ? QString() : QStringLiteral("„%1“, %2").arg(inputName(path), parsed.error);
+}
+
+// Writes a result to -o; "-" is standard output, where the bytes alone go.
+QString writeOutput(const Call& c, const QString& path, const QByteArray& bytes) {
+    if (!isStandardStream(path)) {
+        return writeFileAtomically(path, bytes);
+    }
+    c.out.flush();
+    QIODevice* device = c.out.device();
+    return device != nullptr ? writeStream(*device, bytes)
+                             : QStringLiteral("Die Standardausgabe kann nicht geschrieben werden.");
+}
+
+// No command writes the format it reads, so an output that is its input, under whatever
+// name (a link, another path), would only destroy it.
+QString overwritesInput(const Call& c, const QString& input, const QString& output) {
+    const std::optional<FileIdentity> source = identityOf(input, &c.in);
+    if (!source || identityOf(output, c.out.device()) != source) {
+        return {};
+    }
+    return QStringLiteral("Die Ausgabe „%1“ ist dieselbe Datei wie die Eingabe „%2“ und würde "
+                          "sie ersetzen; wählen Sie mit -o eine andere Datei.")
+        .arg(outputName(output), inputName(input));
+}
+
 int check(const Call& c) {
     if (const QString e = c.onlyAllowed({}, c.command()); !e.isEmpty()) {
         return usage(c.err, e);
@@ -97,10 +143,10 @@ int check(const Call& c) {
     }
     const QString path = c.args[1];
     glimmra::Charset set;
-    if (const QString error = readCharsetFile(path, set); !error.isEmpty()) {
+    if (const QString error = readSet(c, path, set); !error.isEmpty()) {
         return fail(c.err, error);
     }
-    c.out << QStringLiteral("„%1“ ist ein gültiger Zeichensatz.").arg(path) << '\n';
+    c.out << QStringLiteral("„%1“ ist ein gültiger Zeichensatz.").arg(inputName(path)) << '\n';
     return 0;
 }
 
@@ -112,7 +158,7 @@ int show(const Call& c) {
         return usage(c.err, QStringLiteral("show erwartet eine Datei und höchstens einen Text."));
     }
     glimmra::Charset set;
-    if (const QString error = readCharsetFile(c.args[1], set); !error.isEmpty()) {
+    if (const QString error = readSet(c, c.args[1], set); !error.isEmpty()) {
         return fail(c.err, error);
     }
     QByteArray codes;
@@ -137,51 +183,26 @@ int show(const Call& c) {
     return 0;
 }
 
-void reportImport(const ImportResult& result, const QString& output, QTextStream& out,
-                  QTextStream& err) {
-    for (const GlyphNote& note : result.refused) {
-        err << program << ": "
-            << QStringLiteral("Zeichen %1 passt nicht in 6 × 8 LEDs (ragt %2 hinaus) und behält "
-                              "das eingebaute Zeichen.")
-                   .arg(describeCode(note.code), describeOverflow(note.overflow))
-            << '\n';
+// The set from a font on the command line; "-" reads it from standard input.
+ImportResult importFrom(const Call& c, const QString& font, const ImportOptions& options) {
+    if (!isStandardStream(font)) {
+        return importFont(font, options);
     }
-    for (const GlyphNote& note : result.cropped) {
-        err << program << ": "
-            << QStringLiteral("Zeichen %1 ragt %2 hinaus und wurde abgeschnitten.")
-                   .arg(describeCode(note.code), describeOverflow(note.overflow))
-            << '\n';
+    QByteArray data;
+    ImportResult failed;
+    failed.error = readStream(c.in, maxFontFileSize, data);
+    if (failed.error.isEmpty() && data.size() > maxFontFileSize) {
+        failed.error = QStringLiteral("Die Schrift aus der Standardeingabe ist größer als 64 MiB "
+                                      "und wird nicht gelesen.");
     }
-    out << QStringLiteral("„%1“: %2 von 256 Zeichen aus der Schrift übernommen")
-               .arg(output)
-               .arg(result.taken);
-    if (!result.cropped.empty()) {
-        out << QStringLiteral(", %1 davon abgeschnitten").arg(result.cropped.size());
-    }
-    out << ".\n";
-    if (result.missing > 0) {
-        out << (result.missing == 1
-                    ? QStringLiteral("1 Zeichen fehlt in der Schrift und behält das eingebaute "
-                                     "Zeichen.")
-                    : QStringLiteral("%1 Zeichen fehlen in der Schrift und behalten das "
-                                     "eingebaute Zeichen.")
-                          .arg(result.missing))
-            << '\n';
-    }
-    if (!result.refused.empty()) {
-        out << (result.refused.size() == 1
-                    ? QStringLiteral("1 Zeichen passt nicht in 6 × 8 LEDs und behält das "
-                                     "eingebaute Zeichen (--crop schneidet es zu).")
-                    : QStringLiteral("%1 Zeichen passen nicht in 6 × 8 LEDs und behalten das "
-                                     "eingebaute Zeichen (--crop schneidet sie zu).")
-                          .arg(result.refused.size()))
-            << '\n';
-    }
+    return failed.error.isEmpty() ? importFontData(data, inputName(font), options) : failed;
 }
 
 int import(const Call& c) {
     const Options& o = c.o;
-    if (const QString e = c.onlyAllowed({&o.output, &o.size, &o.baseline, &o.crop}, c.command());
+    if (const QString e = c.onlyAllowed(
+            {&o.output, &o.size, &o.baseline, &o.crop, &o.encoding, &o.strict, &o.verbose},
+            c.command());
         !e.isEmpty()) {
         return usage(c.err, e);
     }
@@ -209,16 +230,47 @@ int import(const Call& c) {
         options.baselineRow = *v;
     }
     options.crop = c.parser.isSet(o.crop);
+    if (c.parser.isSet(o.encoding)) {
+        options.encoding = c.parser.value(o.encoding);
+        if (options.encoding.isEmpty() ||
+            !QStringEncoder(options.encoding.toLatin1().constData()).isValid()) {
+            return usage(c.err, QStringLiteral("Die Kodierung „%1“ ist unbekannt (etwa "
+                                               "ISO-8859-15, Windows-1252 oder KOI8-R).")
+                                    .arg(options.encoding));
+        }
+    }
 
+    const QString font = c.args[1];
     const QString output = c.parser.value(o.output);
-    const ImportResult result = importFont(c.args[1], options);
+    if (const QString e = overwritesInput(c, font, output); !e.isEmpty()) {
+        return refuse(c.err, e);
+    }
+    const ImportResult result = importFrom(c, font, options);
     if (!result.ok) {
         return fail(c.err, result.error);
     }
-    if (const QString e = writeFileAtomically(output, result.set.serialize()); !e.isEmpty()) {
+    // With the set on standard output, the report goes with the messages.
+    QTextStream& report = isStandardStream(output) ? c.err : c.out;
+    const bool verbose = c.parser.isSet(o.verbose);
+    if (c.parser.isSet(o.strict)) {
+        const std::vector<int> fallbacks = result.fallbacks();
+        const auto printable = std::count_if(fallbacks.begin(), fallbacks.end(), isPrintableCode);
+        if (printable > 0) {
+            reportGlyphs(result, verbose, c.err);
+            reportCounts(result, output, report);
+            const QString kept =
+                printable == 1 ? QStringLiteral("1 druckbares Zeichen behält")
+                               : QStringLiteral("%1 druckbare Zeichen behalten").arg(printable);
+            return fail(c.err, QStringLiteral("--strict: %1 das eingebaute Zeichen; „%2“ wurde "
+                                              "nicht geschrieben.")
+                                   .arg(kept, outputName(output)));
+        }
+    }
+    if (const QString e = writeOutput(c, output, result.set.serialize()); !e.isEmpty()) {
         return fail(c.err, e);
     }
-    reportImport(result, output, c.out, c.err);
+    reportGlyphs(result, verbose, c.err);
+    reportCounts(result, output, report);
     return 0;
 }
 
@@ -263,7 +315,9 @@ int exportSet(const Call& c) {
                      QStringLiteral("export braucht mit -o die Datei, die geschrieben wird."));
     }
     const QString input = c.args[1];
-    const QString name = c.parser.isSet(o.name) ? c.parser.value(o.name) : identifierFrom(input);
+    const QString name = c.parser.isSet(o.name)    ? c.parser.value(o.name)
+                         : isStandardStream(input) ? QStringLiteral("charset")
+                                                   : identifierFrom(input);
 
     // Every option is checked before the set is read, so a wrong call is told as such.
     CExportOptions cOptions;
@@ -276,7 +330,7 @@ int exportSet(const Call& c) {
                                     .arg(name));
         }
         cOptions.name = name;
-        cOptions.sourceName = QFileInfo(input).fileName();
+        cOptions.sourceName = isStandardStream(input) ? QString() : QFileInfo(input).fileName();
         if (c.parser.isSet(o.order)) {
             const auto v = choiceOption(c, o.order, {"rows", "columns"}, error);
             if (!v) {
@@ -305,8 +359,12 @@ int exportSet(const Call& c) {
         }
     }
 
+    const QString output = c.parser.value(o.output);
+    if (const QString e = overwritesInput(c, input, output); !e.isEmpty()) {
+        return refuse(c.err, e);
+    }
     glimmra::Charset set;
-    if (const QString e = readCharsetFile(input, set); !e.isEmpty()) {
+    if (const QString e = readSet(c, input, set); !e.isEmpty()) {
         return fail(c.err, e);
     }
     QByteArray bytes;
@@ -321,7 +379,7 @@ int exportSet(const Call& c) {
             return fail(c.err, QStringLiteral("Das Bild lässt sich nicht als PNG kodieren."));
         }
     }
-    if (const QString e = writeFileAtomically(c.parser.value(o.output), bytes); !e.isEmpty()) {
+    if (const QString e = writeOutput(c, output, bytes); !e.isEmpty()) {
         return fail(c.err, e);
     }
     return 0;
@@ -340,7 +398,7 @@ bool needsGui(const QStringList& arguments) {
     return false;
 }
 
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int run(const QStringList& arguments, QIODevice& in, QTextStream& out, QTextStream& err) {
     const Options o;
     QCommandLineParser parser;
     parser.addOptions(o.all());
@@ -365,7 +423,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (args.isEmpty()) {
         return usage(err, QStringLiteral("Es fehlt ein Befehl: check, show, import oder export."));
     }
-    const Call call{parser, o, args, out, err};
+    const Call call{parser, o, args, in, out, err};
     const QString command = call.command();
     if (command == QStringLiteral("check")) {
         return check(call);

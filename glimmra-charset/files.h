@@ -11,8 +11,9 @@ namespace charsettool {
 // else the German message, for a bad file the same as the editor gives, with its line.
 QString readCharsetFile(const QString& path, glimmra::Charset& out);
 
-// Replaces `path` with `bytes` atomically: on any failure the old file stays as it was.
-// Empty on success, else the German message. Devices, FIFOs and folders are refused.
+// Replaces `path` with `bytes` as the programs save: atomically where the folder allows a
+// temporary file, else in place. Empty on success, else the German message. Devices,
+// FIFOs, folders and links planted by another user in a shared folder are refused.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace charsettool

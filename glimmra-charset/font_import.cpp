@@ -4,11 +4,17 @@
 #include "platform/file_access.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QStringList>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_FONT_FORMATS_H
 
 namespace charsettool {
 
@@ -29,20 +35,27 @@ ImportResult failure(const QString& error) {
     return r;
 }
 
-// The slot's rendered glyph as one bit per pixel; false for a kind of bitmap we cannot read.
+// The slot's rendered glyph as one bit per pixel; false for a bitmap we cannot read: of
+// another kind, or one a damaged font left without pixels or with rows too short.
 bool toMono(const FT_GlyphSlot slot, MonoBitmap& out) {
     const FT_Bitmap& bm = slot->bitmap;
     out.width = static_cast<int>(bm.width);
     out.height = static_cast<int>(bm.rows);
     out.left = slot->bitmap_left;
     out.top = slot->bitmap_top;
-    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, false);
     if (out.width == 0 || out.height == 0) {
+        out.pixels.clear();
         return true;
     }
-    if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!mono && bm.pixel_mode != FT_PIXEL_MODE_GRAY) {
         return false;
     }
+    const unsigned rowBytes = mono ? (bm.width + 7) / 8 : bm.width;
+    if (bm.buffer == nullptr || static_cast<unsigned>(std::abs(bm.pitch)) < rowBytes) {
+        return false;
+    }
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, false);
     const int pitch = bm.pitch;
     for (int y = 0; y < out.height; ++y) {
         // An upward flow (negative pitch) stores the bottom row first.
@@ -50,12 +63,96 @@ bool toMono(const FT_GlyphSlot slot, MonoBitmap& out) {
             pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(y) * pitch
                        : bm.buffer + static_cast<std::ptrdiff_t>(out.height - 1 - y) * -pitch;
         for (int x = 0; x < out.width; ++x) {
-            const bool lit = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] & (0x80 >> (x % 8)))
-                                                                 : row[x] >= 128;
+            const bool lit = mono ? (row[x / 8] & (0x80 >> (x % 8))) : row[x] >= 128;
             out.pixels[static_cast<std::size_t>(y * out.width + x)] = lit;
         }
     }
     return true;
+}
+
+bool isBitmapFormat(FT_Face face) {
+    const char* format = FT_Get_Font_Format(face);
+    return format != nullptr && (qstrcmp(format, "BDF") == 0 || qstrcmp(format, "PCF") == 0);
+}
+
+// The charset a BDF or PCF font declares ("KOI8-R"); empty when it declares none.
+QString declaredCharset(FT_Face face) {
+    const char* encoding = nullptr;
+    const char* registry = nullptr;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || registry == nullptr ||
+        *registry == '\0') {
+        return {};
+    }
+    QString name = QString::fromLatin1(registry);
+    if (encoding != nullptr && *encoding != '\0') {
+        name += u'-' + QString::fromLatin1(encoding);
+    }
+    return name;
+}
+
+// Picks the map from the font's codes to its glyphs. `codesIn` becomes the encoding of
+// those codes, empty for Unicode. An empty text when it worked, else the reason.
+QString chooseCharmap(FT_Face face, const QString& name, const QString& encoding,
+                      QString& codesIn) {
+    // A bitmap font's one map holds its ENCODING values as they are, whatever it declares.
+    const auto rawMap = [&] {
+        return face->num_charmaps > 0 && FT_Set_Charmap(face, face->charmaps[0]) == 0;
+    };
+    if (!encoding.isEmpty()) {
+        if (!isBitmapFormat(face)) {
+            return QStringLiteral("Die Schrift „%1“ ist keine BDF- oder PCF-Schrift; --encoding "
+                                  "gilt nur für diese.")
+                .arg(name);
+        }
+        if (!rawMap()) {
+            return QStringLiteral("Die Schrift „%1“ ordnet ihren Zeichen keine Codes zu.")
+                .arg(name);
+        }
+        codesIn = encoding;
+        return {};
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+        return {};
+    }
+    if (isBitmapFormat(face)) {
+        const QString declared = declaredCharset(face);
+        if (!rawMap()) {
+            return QStringLiteral("Die Schrift „%1“ ordnet ihren Zeichen keine Codes zu.")
+                .arg(name);
+        }
+        if (declared.isEmpty()) {
+            return {};
+        }
+        if (QStringEncoder(declared.toLatin1().constData()).isValid()) {
+            codesIn = declared;
+            return {};
+        }
+        return QStringLiteral("Die Schrift „%1“ ist in „%2“ kodiert, das dieses Programm nicht "
+                              "kennt; geben Sie mit --encoding an, wie ihre Codes zu lesen sind.")
+            .arg(name, declared);
+    }
+    return QStringLiteral("Die Schrift „%1“ ordnet ihre Zeichen nicht nach Unicode zu; ihre "
+                          "Zeichen lassen sich keinem Code zuordnen.")
+        .arg(name);
+}
+
+// The font's code for a character: the character itself, or its bytes in `encoding`
+// read as one number (as BDF writes a two-byte code); none where the encoding lacks it.
+std::optional<FT_ULong> fontCodeOf(char32_t ch, const QString& encoding) {
+    if (encoding.isEmpty()) {
+        return ch;
+    }
+    // A fresh encoder for each character: its error flag never resets.
+    QStringEncoder encoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(QString::fromUcs4(&ch, 1));
+    if (encoder.hasError() || bytes.isEmpty() || bytes.size() > 4) {
+        return std::nullopt;
+    }
+    FT_ULong value = 0;
+    for (const char b : bytes) {
+        value = (value << 8) | static_cast<unsigned char>(b);
+    }
+    return value;
 }
 
 QString sizesOf(FT_Face face) {
@@ -112,6 +209,16 @@ QString chooseSize(FT_Face face, int pixelSize) {
 
 } // namespace
 
+std::vector<int> ImportResult::fallbacks() const {
+    std::vector<int> codes = missing;
+    codes.insert(codes.end(), unreadable.begin(), unreadable.end());
+    for (const GlyphNote& n : refused) {
+        codes.push_back(n.code);
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
 ImportResult importFont(const QString& path, const ImportOptions& options) {
     QFile file;
     const platform::OpenResult opened = platform::openRegularFile(file, path);
@@ -121,10 +228,11 @@ ImportResult importFont(const QString& path, const ImportOptions& options) {
                            : QStringLiteral("Die Schrift „%1“ kann nicht gelesen werden: %2")
                                  .arg(path, opened.reason));
     }
-    const QByteArray data = file.read(maxFontFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return failure(QStringLiteral("Die Schrift „%1“ kann nicht gelesen werden: %2")
-                           .arg(path, file.errorString()));
+    QByteArray data;
+    if (const QString problem = platform::readAtMost(file, maxFontFileSize + 1, data);
+        !problem.isEmpty()) {
+        return failure(
+            QStringLiteral("Die Schrift „%1“ kann nicht gelesen werden: %2").arg(path, problem));
     }
     if (data.size() > maxFontFileSize) {
         return failure(
@@ -154,10 +262,14 @@ ImportResult importFontData(const QByteArray& data, const QString& name,
                                  .arg(name));
     }
     const FacePtr face(rawFace);
-    if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) {
-        return failure(QStringLiteral("Die Schrift „%1“ ordnet ihre Zeichen nicht nach Unicode "
-                                      "zu; ihre Zeichen lassen sich keinem Code zuordnen.")
-                           .arg(name));
+    if (!options.encoding.isEmpty() &&
+        !QStringEncoder(options.encoding.toLatin1().constData()).isValid()) {
+        return failure(QStringLiteral("Die Kodierung „%1“ ist unbekannt.").arg(options.encoding));
+    }
+    QString codesIn;
+    if (const QString problem = chooseCharmap(face.get(), name, options.encoding, codesIn);
+        !problem.isEmpty()) {
+        return failure(problem);
     }
     if (const QString problem = chooseSize(face.get(), options.pixelSize); !problem.isEmpty()) {
         return failure(QStringLiteral("„%1“: %2").arg(name, problem));
@@ -167,25 +279,33 @@ ImportResult importFontData(const QByteArray& data, const QString& name,
     result.set = glimmra::Charset::builtin();
     int drawn = 0;
     for (int code = 0; code < glimmra::glyphCount; ++code) {
-        const char32_t cp = codePointOf(code);
-        const FT_UInt index = FT_Get_Char_Index(face.get(), cp);
+        const std::optional<FT_ULong> fontCode = fontCodeOf(codePointOf(code), codesIn);
+        const FT_UInt index = fontCode ? FT_Get_Char_Index(face.get(), *fontCode) : 0;
         if (index == 0) {
-            ++result.missing;
+            result.missing.push_back(code);
             continue;
         }
         MonoBitmap bitmap;
         if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0 ||
             !toMono(face->glyph, bitmap)) {
-            ++result.missing;
+            result.unreadable.push_back(code);
             continue;
         }
-        const Placement placed = placeGlyph(bitmap, options.baselineRow);
+        Placement placed = placeGlyph(bitmap, options.baselineRow);
         if (placed.overflow.any()) {
             if (!options.crop) {
                 result.refused.push_back({code, placed.overflow});
                 continue;
             }
-            result.cropped.push_back({code, placed.overflow});
+            GlyphNote note{code, placed.overflow};
+            if (placed.overflow.top > 0) {
+                note.squeezed = squeezeToFit(bitmap, options.baselineRow);
+                if (note.squeezed > 0) {
+                    placed = placeGlyph(bitmap, options.baselineRow);
+                }
+            }
+            note.cut = placed.overflow.any();
+            result.cropped.push_back(note);
         }
         result.set.setGlyph(code, placed.glyph);
         ++result.taken;
@@ -195,6 +315,11 @@ ImportResult importFontData(const QByteArray& data, const QString& name,
     }
     // Blanks fit any cell; a font of which only the blanks fit gives nothing of its own.
     if (drawn == 0) {
+        if (result.refused.empty() && result.cropped.empty() && !result.unreadable.empty()) {
+            return failure(QStringLiteral("Die Zeichen der Schrift „%1“ lassen sich nicht lesen; "
+                                          "sie ist beschädigt.")
+                               .arg(name));
+        }
         if (result.refused.empty() && result.cropped.empty()) {
             return failure(QStringLiteral("Die Schrift „%1“ hat keines der 256 Zeichen mit "
                                           "leuchtenden Punkten.")

@@ -1,11 +1,13 @@
 #include "glimmra-charset/commands.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -41,9 +43,16 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&translator);
     }
-    QTextStream out(stdout);
+    // Unbuffered, so that a failed write to standard output is seen where it happens.
+    QFile input;
+    input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered,
+               QFileDevice::DontCloseHandle);
+    QFile output;
+    output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                QFileDevice::DontCloseHandle);
+    QTextStream out(&output);
     QTextStream err(stderr);
-    const int code = charsettool::run(arguments, out, err);
+    const int code = charsettool::run(arguments, input, out, err);
     out.flush();
     err.flush();
     return code;

@@ -5,6 +5,87 @@
 
 namespace charsettool {
 
+bool MonoBitmap::rowLit(int y) const {
+    for (int x = 0; x < width; ++x) {
+        if (pixel(x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MonoBitmap::sameRows(int y1, int y2) const {
+    for (int x = 0; x < width; ++x) {
+        if (pixel(x, y1) != pixel(x, y2)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MonoBitmap::removeRow(int y) {
+    const auto begin = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    pixels.erase(begin, begin + width);
+    --height;
+    // The rows below stay where they were; those above move one row down.
+    --top;
+}
+
+int squeezeToFit(MonoBitmap& b, int baselineRow) {
+    int firstLit = 0;
+    while (firstLit < b.height && !b.rowLit(firstLit)) {
+        ++firstLit;
+    }
+    // The cell row of bitmap row y is baselineRow + 1 - top + y.
+    const auto overflow = [&] { return b.top - baselineRow - 1 - firstLit; };
+    if (firstLit >= b.height || overflow() <= 0) {
+        return 0;
+    }
+    int lastLit = b.height - 1;
+    while (!b.rowLit(lastLit)) {
+        --lastLit;
+    }
+    // Rows go from the top down to the baseline (bitmap row top - 1) or the last lit row.
+    const auto lastCandidate = [&] { return std::min(lastLit, b.top - 1); };
+    // Only a part set apart by a blank row is worth keeping; anything else is cut as it is.
+    bool apart = false;
+    for (int y = firstLit + 1; y <= lastCandidate() && !apart; ++y) {
+        apart = !b.rowLit(y);
+    }
+    if (!apart) {
+        return 0;
+    }
+    int removed = 0;
+    while (overflow() > 0) {
+        int best = -1;
+        int bestLength = 1;
+        for (int y = firstLit; y <= lastCandidate();) {
+            int end = y + 1;
+            while (end <= lastCandidate() && b.sameRows(y, end)) {
+                ++end;
+            }
+            // The highest of the longest: a letter's legs and foot keep their length.
+            if (end - y > bestLength) {
+                bestLength = end - y;
+                best = y;
+            }
+            y = end;
+        }
+        if (best < 0) {
+            for (int y = lastCandidate(); y > firstLit && best < 0; --y) {
+                best = b.rowLit(y) ? -1 : y;
+            }
+        }
+        if (best < 0) {
+            break;
+        }
+        b.removeRow(best);
+        --lastLit;
+        ++removed;
+    }
+    return removed;
+}
+
 Placement placeGlyph(const MonoBitmap& bitmap, int baselineRow) {
     Placement result;
     // The bitmap's top row lies `top` rows above the baseline, whose row above is baselineRow.

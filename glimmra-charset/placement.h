@@ -22,6 +22,9 @@ struct MonoBitmap {
     std::vector<bool> pixels; // row by row, top row first
 
     bool pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    bool rowLit(int y) const;
+    bool sameRows(int y1, int y2) const;
+    void removeRow(int y);
 };
 
 // How far the lit pixels of a glyph reach past each edge of the cell, in LEDs.
@@ -42,6 +45,12 @@ struct Placement {
 // Places a glyph with its origin at column 0 and the baseline below `baselineRow`.
 // Only lit pixels count, so blank margins of a font's bitmap never make it too big.
 Placement placeGlyph(const MonoBitmap& bitmap, int baselineRow);
+
+// Lowers a glyph that reaches above the cell and has a part set apart on top (the dots
+// of "Ä", an accent, the dot of "i") by taking out rows between its top and the baseline,
+// so that cutting keeps that part: a row of the longest run of equal rows (the highest of
+// the longest), else a blank row. Answers how many rows went; 0 leaves it as it was.
+int squeezeToFit(MonoBitmap& bitmap, int baselineRow);
 
 // "2 Reihen oben und 1 Spalte rechts": how far a glyph reaches past the cell.
 QString describeOverflow(const Overflow& overflow);

@@ -5,6 +5,7 @@
 #include "glimmra/usrGlimmra_accessible.h"
 #include "glyph_logic.h"
 #include "grid_cells.h"
+#include "platform/frame.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -116,13 +117,9 @@ void frmMain::createControls() {
     cmdReset = makeButton(client, QStringLiteral("Reset"), 2580, 1080, 1395, 375);
     lblHint = makeCentredLabel(client, QString(), 180, 2520, 1755, 195);
 
-    Frame1 = new QGroupBox(QStringLiteral("Zeichensatz"), client);
-    // The caption sits on the frame line, as on a classic frame, so that the labels
-    // inside keep their places below it.
-    Frame1->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 6px; padding: 0 2px; }"));
+    // The caption sits on the frame line, so that the labels inside keep their places
+    // below it.
+    Frame1 = new platform::Frame(QStringLiteral("Zeichensatz"), client);
     platform::placeTwips(Frame1, 120, 2760, 3855, 1155);
     HScroll1 = new QScrollBar(Qt::Horizontal, Frame1);
     HScroll1->setRange(0, 255);

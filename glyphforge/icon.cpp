@@ -1,5 +1,7 @@
 #include "icon.h"
 
+#include "platform/icon_image.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -8,10 +10,10 @@
 namespace glyphforge {
 
 QImage drawIcon(int size) {
-    size = std::clamp(size, 16, 256);
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+    return platform::iconImage(&paintIcon, std::clamp(size, 16, 256));
+}
+
+void paintIcon(QPainter& p, int size) {
     p.setRenderHint(QPainter::Antialiasing);
 
     const double s = size;
@@ -50,8 +52,6 @@ QImage drawIcon(int size) {
     p.setPen(QPen(QColor(0x20, 0x20, 0x20), std::max(1.0, s / 64.0)));
     p.setBrush(QColor(0xF0, 0xC0, 0x30));
     p.drawPath(pen);
-    p.end();
-    return image;
 }
 
 } // namespace glyphforge

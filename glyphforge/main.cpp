@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
             &file)) {
         return *exitCode;
     }
-    QApplication app(argc, argv);
+    about::Application app(argc, argv);
     const about::AboutInfo info = about::programInfo(
         QStringLiteral("glyphforge"),
         QStringLiteral(

@@ -2,6 +2,8 @@
 
 #include "board.h"
 
+#include "platform/icon_image.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -14,10 +16,10 @@ static bool isCorner(int x, int y) {
 }
 
 QImage drawIcon(int size) {
-    size = std::max(size, 1);
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+    return platform::iconImage(&paintIcon, std::max(size, 1));
+}
+
+void paintIcon(QPainter& p, int size) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal cell = size / qreal(boardSize);
 
@@ -46,7 +48,6 @@ QImage drawIcon(int size) {
                 QRectF(x * cell, y * cell, cell, cell).adjusted(inset, inset, -inset, -inset));
         }
     }
-    return image;
 }
 
 QPixmap drawPegPointer() {

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
              QStringLiteral("Ein Steckspiel für eine Person auf einem Kreuz aus 33 LEDs.")})) {
         return *exitCode;
     }
-    QApplication app(argc, argv);
+    about::Application app(argc, argv);
     const about::AboutInfo info = about::programInfo(
         QString::fromLatin1(pegjump::programTitle),
         QStringLiteral(

@@ -5,6 +5,7 @@
 #include "glimmra/usrGlimmra_accessible.h"
 #include "glimmra_display.h"
 #include "platform/dialogs.h"
+#include "platform/file_access.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -188,10 +189,9 @@ void frmMain::LoadTextFile(const QString& path) {
     if (result && result->ok) {
         engine_->SetTextList(result->lines);
     } else if (result) {
-        dialogs_.messageBox(title(),
-                            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n\n%2")
-                                .arg(QDir::toNativeSeparators(path), result->error),
-                            platform::MessageButtons::Ok);
+        dialogs_.messageBox(
+            title(), platform::cannotReadMessage(QDir::toNativeSeparators(path), result->error),
+            platform::MessageButtons::Ok);
     }
     Timer1->start();
 }

@@ -1,5 +1,7 @@
 #include "icon.h"
 
+#include "platform/icon_image.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -24,10 +26,10 @@ constexpr int patternColumns = 9;
 } // namespace
 
 QImage drawIcon(int size) {
-    size = std::clamp(size, 16, 256);
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+    return platform::iconImage(&paintIcon, std::clamp(size, 16, 256));
+}
+
+void paintIcon(QPainter& p, int size) {
     p.setRenderHint(QPainter::Antialiasing);
 
     // A dark panel a little wider than high, like the one-line display.
@@ -56,8 +58,7 @@ QImage drawIcon(int size) {
                            lit ? QColor(0xFF, 0x20, 0x10) : QColor(0x40, 0x00, 0x00));
             }
         }
-        p.end();
-        return image;
+        return;
     }
     const qreal d = pitch * 0.8;
     for (int y = 0; y < patternRows; ++y) {
@@ -68,8 +69,6 @@ QImage drawIcon(int size) {
             p.drawEllipse(c, d / 2, d / 2);
         }
     }
-    p.end();
-    return image;
 }
 
 } // namespace tickertape

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
             &file)) {
         return *exitCode;
     }
-    QApplication app(argc, argv);
+    about::Application app(argc, argv);
 
     const about::AboutInfo info = about::programInfo(
         QString::fromLatin1(tickertape::programTitle),

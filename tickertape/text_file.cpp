@@ -170,9 +170,11 @@ TextFileResult readTextLines(QIODevice& device, int maxLines, int maxLength,
     const qint64 size = device.isSequential() ? 0 : device.size();
     return readPieces(
         [&device](char* data, qint64 n, QString& error) {
+            errno = 0;
             const qint64 got = device.read(data, n);
             if (got < 0) {
-                error = device.errorString();
+                // The German reason, never the device's own text.
+                error = platform::errorText(errno, QFileDevice::ReadError);
             }
             return got;
         },

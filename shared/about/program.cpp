@@ -31,6 +31,42 @@ public:
 
 } // namespace
 
+namespace detail {
+
+DefaultStyle::DefaultStyle()
+    : style(new PlainButtonsStyle(QStyleFactory::create(QStringLiteral("Fusion")))) {
+    // The windows are laid out in twips for a small dialog font; Fusion looks the same
+    // on every desktop, so that no caption is cut.
+    QApplication::setStyle(style);
+}
+
+} // namespace detail
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // A style the user named has replaced the default; Qt leaves the old one to us.
+    if (QApplication::style() != detail::DefaultStyle::style) {
+        delete detail::DefaultStyle::style;
+    }
+    detail::DefaultStyle::style = nullptr;
+}
+
+QString desktopId(const QString& program) {
+    return QStringLiteral("org.example.glimmra.") + program;
+}
+
+bool desktopNamedFont(const QFont& startFont) {
+    // Qt's generic desktop integration hands out "Sans Serif" at 9 points when the
+    // desktop names no font; a desktop's own settings give anything else.
+    return startFont.family() != QLatin1String("Sans Serif") || startFont.pointSize() != 9;
+}
+
+QLocale germanLocale(const QLocale& system) {
+    if (system.language() == QLocale::German) {
+        return system;
+    }
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
 AboutInfo programInfo(const QString& title, const QString& description, QImage (*drawIcon)(int)) {
     AboutInfo info;
     info.title = title;
@@ -42,13 +78,14 @@ AboutInfo programInfo(const QString& title, const QString& description, QImage (
     return info;
 }
 
-void initApplication(QApplication& app, const AboutInfo& info) {
+void initApplication(Application& app, const AboutInfo& info) {
     QApplication::setApplicationName(info.title);
     QApplication::setApplicationVersion(versionText(info));
     QApplication::setWindowIcon(info.icon);
-    // The windows are laid out in twips for a small dialog font; keep it the same
-    // on every desktop so that no caption is cut.
-    QApplication::setStyle(new PlainButtonsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    // The Wayland app id; on X11 the entry's StartupWMClass matches the window class,
+    // which is the application name.
+    QGuiApplication::setDesktopFileName(desktopId(info.title));
+    QLocale::setDefault(germanLocale(QLocale::system()));
     // The interface is German, Qt's own dialogs (files, colours) too where the
     // translations are installed; without them they stay English.
     auto* translator = new QTranslator(&app);
@@ -56,9 +93,12 @@ void initApplication(QApplication& app, const AboutInfo& info) {
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(translator);
     }
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    app.setFont(font);
+    // The small dialog font the twips layouts are made for, unless the desktop has its own.
+    if (!desktopNamedFont(QApplication::font())) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(11);
+        app.setFont(font);
+    }
 }
 
 ProgramServices::ProgramServices(AboutInfo info) : info_(std::move(info)) {

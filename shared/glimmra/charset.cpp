@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file_access.h"
+#include "platform/file_save.h"
 
 #include <QFile>
 #include <QList>
@@ -32,9 +33,36 @@ CharsetResult lineError(int line, const QString& what) {
     return {CharsetStatus::Invalid, QStringLiteral("Zeile %1: %2").arg(line).arg(what)};
 }
 
+// A file saved as UTF-16 or UTF-32 is refused for its encoding, not for a missing
+// header; empty for a text that may be UTF-8.
+QString wrongEncoding(const QByteArray& text) {
+    const auto wrong = [](int line, const char* what) {
+        return QStringLiteral("Zeile %1: falsche Zeichenkodierung (%2); ein Zeichensatz muss "
+                              "UTF-8-Text sein.")
+            .arg(line)
+            .arg(QString::fromUtf8(what));
+    };
+    if (text.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) ||
+        text.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) {
+        return wrong(1, "UTF-32");
+    }
+    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
+        return wrong(1, "UTF-16");
+    }
+    // No UTF-8 text holds a zero byte; UTF-16 without a byte order mark holds many.
+    const qsizetype zero = text.indexOf('\0');
+    if (zero >= 0) {
+        return wrong(static_cast<int>(text.left(zero).count('\n') + 1), "Nullbytes wie in UTF-16");
+    }
+    return {};
+}
+
 CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& out) {
     if (text.size() > maxCharsetFileSize) {
         return {CharsetStatus::Invalid, QStringLiteral("Die Datei ist größer als 1 MiB.")};
+    }
+    if (const QString wrong = wrongEncoding(text); !wrong.isEmpty()) {
+        return {CharsetStatus::Invalid, wrong};
     }
     // Editors that write a byte order mark in front of UTF-8 text are common.
     const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
@@ -198,20 +226,15 @@ CharsetResult Charset::load(const QString& fileName) {
     const platform::OpenResult opened = platform::openRegularFile(file, fileName);
     if (!opened.ok) {
         if (opened.notFound) {
-            return {CharsetStatus::NotFound,
-                    QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(fileName)};
+            return {CharsetStatus::NotFound, platform::notFoundMessage(fileName)};
         }
-        return {CharsetStatus::IoError,
-                QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                    .arg(fileName, opened.reason)};
+        return {CharsetStatus::IoError, platform::cannotReadMessage(fileName, opened.reason)};
     }
     // Read one byte past the limit, so a larger file is refused without reading it all.
     QByteArray text;
     const QString readProblem = platform::readAtMost(file, maxCharsetFileSize + 1, text);
     if (!readProblem.isEmpty()) {
-        return {CharsetStatus::IoError,
-                QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                    .arg(fileName, readProblem)};
+        return {CharsetStatus::IoError, platform::cannotReadMessage(fileName, readProblem)};
     }
     if (text.size() > maxCharsetFileSize) {
         return {CharsetStatus::Invalid,
@@ -225,34 +248,16 @@ CharsetResult Charset::load(const QString& fileName) {
 }
 
 CharsetResult Charset::save(const QString& fileName) const {
-    // The save replaces the file at the end of a link; a FIFO or a device there is no
-    // file to replace, and replacing it would destroy it.
-    const QString problem = platform::saveTargetProblem(fileName);
-    if (!problem.isEmpty()) {
-        return {CharsetStatus::IoError,
-                QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                    .arg(fileName, problem)};
-    }
     QSaveFile file(fileName);
     return save(file);
 }
 
 CharsetResult Charset::save(QSaveFile& file) const {
-    const QByteArray text = serialize();
-    qint64 written = -1;
-    if (!file.open(QIODevice::WriteOnly) || (written = file.write(text)) != text.size() ||
-        !file.commit()) {
-        // A write cut short, as by a disk that runs full part way, sets no error text.
-        const QString reason =
-            written >= 0 && written < text.size() && file.error() == QFileDevice::NoError
-                ? QStringLiteral("nur %1 von %2 Bytes geschrieben, der Datenträger ist wohl voll.")
-                      .arg(written)
-                      .arg(text.size())
-                : platform::errorText(file.errorString());
-        file.cancelWriting();
-        return {CharsetStatus::IoError,
-                QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                    .arg(file.fileName(), reason)};
+    // The save replaces the file at the end of a link; a FIFO or a device there is no
+    // file to replace, and replacing it would destroy it.
+    const QString problem = platform::saveFile(file, serialize());
+    if (!problem.isEmpty()) {
+        return {CharsetStatus::IoError, platform::cannotWriteMessage(file.fileName(), problem)};
     }
     return {};
 }

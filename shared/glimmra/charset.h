@@ -84,7 +84,10 @@ public:
     /// set stays as it was. A missing file gives CharsetStatus::NotFound.
     CharsetResult load(const QString& fileName);
     /// Saves the set, replacing the file atomically: on any failure the old file stays
-    /// as it was.
+    /// as it was. Where the folder allows no new file but the file may be written, it is
+    /// written in place. A replaced file keeps its mode, and its owner and group where the
+    /// process may set them. A link that another user planted in a sticky folder that
+    /// everyone may write is not followed.
     CharsetResult save(const QString& fileName) const;
     /// Saves the set through a given save file, which the call commits; so tests can
     /// make the write fail.

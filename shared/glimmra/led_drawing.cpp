@@ -19,10 +19,87 @@ constexpr std::int64_t maxSpritePixels = 1024 * 1024;
 
 // Up to this many changes in one burst repaint their own rectangles; more, the box
 // around the rest.
-constexpr int separateLimit = 32;
+constexpr int separateLimit = 4;
 
 QRgb rgbOf(glimmra::Color c) {
     return glimmra::toQColor(c).rgb();
+}
+
+void paintBody(QPainter& painter, const QRect& body, int shape, const QColor& back,
+               const QColor& fill, const QColor& rim, const QMargins& rimWidths) {
+    const QRect inner = body.marginsRemoved(rimWidths);
+    const int rimWidth = rimWidths.left();
+    const int side = std::min(body.width(), body.height());
+    if (shape >= 2 && side >= 8) {
+        // The outline is smooth against the background. The inside is smooth too where
+        // the rim is wide enough to keep its own colour between two soft edges;
+        // otherwise it keeps whole pixels, so that a thin rim still shows.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(rim);
+        painter.drawEllipse(QRectF(body));
+        painter.setRenderHint(QPainter::Antialiasing, side >= 12 && rimWidth >= 2);
+        painter.setBrush(fill);
+        if (!inner.isEmpty()) {
+            painter.drawEllipse(QRectF(inner));
+        }
+        painter.restore();
+        return;
+    }
+    painter.fillRect(body, rim);
+    painter.fillRect(inner, fill);
+    if (shape >= 2 && side >= 4) {
+        // Too small for a curve: a round LED loses its corner pixels.
+        for (const QPoint& corner :
+             {body.topLeft(), body.topRight(), body.bottomLeft(), body.bottomRight()}) {
+            painter.fillRect(QRect(corner, QSize(1, 1)), back);
+        }
+    }
+}
+
+double insideShare(int shape, int width, int height, int rim) {
+    const std::int64_t inner =
+        static_cast<std::int64_t>(std::max(0, width - 2 * rim)) * std::max(0, height - 2 * rim);
+    const std::int64_t all = static_cast<std::int64_t>(width) * height;
+    const bool round = shape >= 2 && std::min(width, height) >= 4;
+    if (!round) {
+        return static_cast<double>(inner) / all;
+    }
+    if (all > 64 * 64) {
+        // Large enough for the areas, less what the soft edges take.
+        const double edge = rim >= 2 ? 1.0 : 0.0;
+        return (std::max(0.0, width - 2.0 * rim - edge) *
+                std::max(0.0, height - 2.0 * rim - edge)) /
+               ((width + 1.0) * (height + 1.0));
+    }
+    // Small: count the pixels as they are drawn.
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        paintBody(painter, image.rect(), shape, Qt::black, Qt::white, QColor(0x80, 0x80, 0x80),
+                  QMargins(rim, rim, rim, rim));
+    }
+    int body = 0;
+    int inside = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = line[x] & 0xFFFFFF;
+            body += c != 0 ? 1 : 0;
+            inside += c == 0xFFFFFF ? 1 : 0;
+        }
+    }
+    return body ? static_cast<double>(inside) / body : 0;
+}
+
+// The device pixels a logical rectangle touches.
+QRect deviceRect(const QRect& logical, qreal dpr) {
+    return QRect(QPoint(static_cast<int>(std::floor(logical.left() * dpr)),
+                        static_cast<int>(std::floor(logical.top() * dpr))),
+                 QPoint(static_cast<int>(std::ceil((logical.right() + 1) * dpr)) - 1,
+                        static_cast<int>(std::ceil((logical.bottom() + 1) * dpr)) - 1));
 }
 
 } // namespace
@@ -31,11 +108,26 @@ LedDrawing::LedDrawing(QWidget& widget, const LedMatrix& leds) : widget_(widget)
     waiting_.assign(static_cast<std::size_t>(leds_.columns()) * leds_.rows(), 0);
 }
 
-int LedDrawing::Axis::start(int i) const {
-    // The leftover pixels, fewer than the LEDs, go one each into evenly spread gaps.
-    const std::int64_t extra = length - static_cast<std::int64_t>(count) * ledSize();
-    const std::int64_t spread = count > 1 ? i * extra / (count - 1) : 0;
-    return origin + static_cast<int>(static_cast<std::int64_t>(i) * ledSize() + spread);
+std::pair<int, int> LedDrawing::Axis::pixelsOf(int i) const {
+    if (!thumbnail()) {
+        return {cellStart(i), cellEnd(i) - 1};
+    }
+    // Every pixel that covers part of the LED shows it.
+    const std::int64_t first = static_cast<std::int64_t>(i) * length / count;
+    const std::int64_t last = (static_cast<std::int64_t>(i + 1) * length + count - 1) / count - 1;
+    return {origin + static_cast<int>(first),
+            origin + static_cast<int>(std::min<std::int64_t>(last, length - 1))};
+}
+
+std::pair<int, int> LedDrawing::Axis::ledsAt(int pixel) const {
+    if (!thumbnail()) {
+        const int i = static_cast<int>(indexAt(pixel));
+        return {i, i};
+    }
+    const std::int64_t p = pixel - origin;
+    const std::int64_t first = p * count / length;
+    const std::int64_t last = ((p + 1) * count + length - 1) / length - 1;
+    return {static_cast<int>(first), static_cast<int>(std::min<std::int64_t>(last, count - 1))};
 }
 
 std::int64_t LedDrawing::Axis::indexAt(std::int64_t pixel) const {
@@ -43,21 +135,9 @@ std::int64_t LedDrawing::Axis::indexAt(std::int64_t pixel) const {
     if (length <= 0) {
         return p < 0 ? -1 : count; // the frame leaves no room: every pixel is off the grid
     }
-    if (p < 0 || p >= length) {
-        // Off the grid the cells go on at the average pitch.
-        return floorDiv(p * count, length);
-    }
-    int lo = 0;
-    int hi = count - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (start(mid) <= pixel) {
-            lo = mid;
-        } else {
-            hi = mid - 1;
-        }
-    }
-    return lo;
+    // The last cell starting at or before the pixel; off the grid the cells go on at
+    // the same pitch.
+    return floorDiv((p + 1) * count - 1, length);
 }
 
 int LedDrawing::frameWidth() const {
@@ -76,42 +156,64 @@ LedDrawing::Layout LedDrawing::layout() const {
     l.frame = static_cast<int>(std::lround(frameWidth() * l.dpr));
     l.columns = {l.frame, std::max(0, l.device.width() - 2 * l.frame), leds_.columns()};
     l.rows = {l.frame, std::max(0, l.device.height() - 2 * l.frame), leds_.rows()};
+    if (look_.shape == 0 || l.empty()) {
+        return l; // rectangles fill their cells
+    }
+    // Shapes 1 to 3 keep about a seventh of the pitch free, at least a pixel, on an
+    // axis of two pixels a LED or more; the same gap both ways, so rows and columns
+    // look alike. Narrower cells give the whole cell to the body.
+    const double pitchX = static_cast<double>(l.columns.length) / l.columns.count;
+    const double pitchY = static_cast<double>(l.rows.length) / l.rows.count;
+    const int wanted = std::max(1, static_cast<int>(std::lround(std::min(pitchX, pitchY) * 0.14)));
+    auto part = [wanted](Axis& axis) {
+        const int narrowest = axis.length / axis.count;
+        if (narrowest < 2) {
+            return;
+        }
+        const int gap = std::min(wanted, narrowest - 1);
+        axis.body = narrowest - gap;
+        axis.inset = gap / 2;
+    };
+    part(l.columns);
+    part(l.rows);
     return l;
 }
 
 QRect LedDrawing::Layout::cell(int x, int y) const {
-    const int left = columns.start(x);
-    const int top = rows.start(y);
-    return QRect(left, top, columns.end(x) - left, rows.end(y) - top);
+    const auto [left, right] = columns.pixelsOf(x);
+    const auto [top, bottom] = rows.pixelsOf(y);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QRect LedDrawing::Layout::sprite(int x, int y) const {
-    return QRect(columns.start(x), rows.start(y), columns.ledSize(), rows.ledSize());
+    if (thumbnail()) {
+        return cell(x, y);
+    }
+    return QRect(columns.spriteStart(x), rows.spriteStart(y), columns.spriteLength(x),
+                 rows.spriteLength(y));
 }
 
-QSize LedDrawing::Layout::shapeGap() const {
-    // Shapes 1 to 3 keep a seventh of the pitch between neighbours. The leftover
-    // pixels between the cells give part of it, but only what every gap gets counts:
-    // a gap that gets none must still part its two LEDs.
-    const double pitchX = static_cast<double>(columns.length) / columns.count;
-    const double pitchY = static_cast<double>(rows.length) / rows.count;
-    const double wanted = std::min(pitchX, pitchY) * 0.14;
-    auto own = [&](const Axis& axis) {
-        const int extra = axis.length - axis.count * axis.ledSize();
-        const int everyGap = axis.count > 1 ? extra / (axis.count - 1) : 0;
-        return std::max(0, static_cast<int>(std::lround(wanted - everyGap)));
-    };
-    return {own(columns), own(rows)};
+const LedDrawing::Layout& LedDrawing::currentLayout() const {
+    // Asking the widget for its density walks up to its screen: the places are kept
+    // from one size change or paint to the next.
+    if (!knownValid_ ||
+        known_.device != QSize(static_cast<int>(std::lround(widget_.width() * known_.dpr)),
+                               static_cast<int>(std::lround(widget_.height() * known_.dpr)))) {
+        known_ = layout();
+        knownValid_ = true;
+    }
+    return known_;
 }
 
 QRect LedDrawing::toLogical(const QRect& device) const {
-    const qreal dpr = widget_.devicePixelRatioF();
+    const qreal dpr = currentLayout().dpr;
     return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr)
         .toAlignedRect();
 }
 
 QRect LedDrawing::ledRect(int x, int y) const {
-    return toLogical(layout().cell(x, y));
+    // At a fractional density the last device pixel may reach past the widget.
+    return toLogical(currentLayout().cell(x, y)) & widget_.rect();
 }
 
 std::size_t LedDrawing::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -121,50 +223,76 @@ std::size_t LedDrawing::SpriteKeyHash::operator()(const SpriteKey& k) const {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+QMargins LedDrawing::rimFor(int width, int height) const {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(width) << 32) | static_cast<std::uint32_t>(height);
+    if (const auto found = rims_.find(key); found != rims_.end()) {
+        return found->second;
+    }
+    const int wanted = std::max(1, static_cast<int>(std::lround(look_.drawWidth * layout_.dpr)));
+    QMargins rim;
+    if (look_.shape == 0) {
+        rim = tiledRim(wanted);
+    } else {
+        // The inside wins: the rim narrows, down to none, until the inside covers at
+        // least a quarter of the body.
+        int r = std::min(wanted, std::min(width, height) / 2);
+        while (r > 0 && insideShare(look_.shape, width, height, r) < 0.25) {
+            --r;
+        }
+        rim = QMargins(r, r, r, r);
+    }
+    rims_.emplace(key, rim);
+    return rim;
+}
+
+QMargins LedDrawing::tiledRim(int wanted) const {
+    // Tiled cells differ by a pixel, so each would get a rim of its own; one rim for
+    // all of them keeps the grid even. It is chosen for the smallest cell: on both
+    // sides where the inside keeps a quarter of it, else on the top and left only,
+    // as a line between the cells.
+    const int w = layout_.columns.length / layout_.columns.count;
+    const int h = layout_.rows.length / layout_.rows.count;
+    if (w < 3 || h < 3) {
+        return {}; // no cell of 4 x 4 pixels: the inside alone
+    }
+    auto fits = [&](int sidesX, int rx, int sidesY, int ry) {
+        return 4 * static_cast<std::int64_t>(w - sidesX * rx) * (h - sidesY * ry) >=
+               static_cast<std::int64_t>(w) * h;
+    };
+    for (int r = std::min(wanted, std::min(w, h) / 2); r > 0; --r) {
+        if (fits(2, r, 2, r)) {
+            return {r, r, r, r};
+        }
+    }
+    for (int r = std::min(wanted, std::min(w, h) - 1); r > 0; --r) {
+        if (fits(2, std::min(r, w / 2), 1, r) && w >= h) {
+            const int rx = std::min(r, w / 2);
+            return {rx, r, rx, 0};
+        }
+        if (fits(1, r, 2, std::min(r, h / 2))) {
+            const int ry = std::min(r, h / 2);
+            return {r, ry, 0, ry};
+        }
+        if (fits(1, r, 1, r)) {
+            return {r, r, 0, 0};
+        }
+    }
+    return {};
+}
+
 void LedDrawing::paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const {
-    const int width = place.width();
-    const int height = place.height();
     painter.fillRect(place, glimmra::toQColor(look_.backColor));
-    // The body lies on whole pixels, so every edge is crisp.
+    // The body lies on whole pixels, so every edge is crisp. A square and a circle
+    // take the middle of the place; the others fill it.
     QRect body = place;
-    if (look_.shape != 0) {
-        const QSize gap = layout_.shapeGap();
-        if (look_.shape == 2) {
-            body = QRect(place.left() + gap.width() / 2, place.top() + gap.height() / 2,
-                         width - gap.width(), height - gap.height());
-        } else {
-            const int side = std::max(0, std::min(width - gap.width(), height - gap.height()));
-            body = QRect(place.left() + (width - side) / 2, place.top() + (height - side) / 2, side,
-                         side);
-        }
+    if (look_.shape == 1 || look_.shape == 3) {
+        const int side = std::min(place.width(), place.height());
+        body = QRect(place.left() + (place.width() - side) / 2,
+                     place.top() + (place.height() - side) / 2, side, side);
     }
-    // A rim never takes more than a third of the body, so the fill shows at its centre.
-    const int rimWidth = std::max(1, static_cast<int>(std::lround(look_.drawWidth * layout_.dpr)));
-    const int pen = std::min(rimWidth, std::min(body.width(), body.height()) / 3);
-    const QRect inner = body.adjusted(pen, pen, -pen, -pen);
-    const QColor fillColour = glimmra::toQColor(fill);
-    const QColor rimColour = glimmra::toQColor(rim);
-    if (look_.shape >= 2 && std::min(body.width(), body.height()) >= 7) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(rimColour);
-        painter.drawEllipse(QRectF(body));
-        painter.setBrush(fillColour);
-        painter.drawEllipse(QRectF(inner));
-        painter.restore();
-        return;
-    }
-    painter.fillRect(body, rimColour);
-    painter.fillRect(inner, fillColour);
-    if (look_.shape >= 2 && std::min(body.width(), body.height()) >= 4) {
-        // Too small for a curve: a round LED loses its corner pixels.
-        const QColor back = glimmra::toQColor(look_.backColor);
-        for (const QPoint& corner :
-             {body.topLeft(), body.topRight(), body.bottomLeft(), body.bottomRight()}) {
-            painter.fillRect(QRect(corner, QSize(1, 1)), back);
-        }
-    }
+    paintBody(painter, body, look_.shape, glimmra::toQColor(look_.backColor),
+              glimmra::toQColor(fill), glimmra::toQColor(rim), rimFor(body.width(), body.height()));
 }
 
 const QImage* LedDrawing::sprite(int width, int height, Color fill, Color rim) {
@@ -216,7 +344,49 @@ bool LedDrawing::ledColours(int x, int y, Color& fill, Color& rim) const {
     return true;
 }
 
+bool LedDrawing::thumbnailColour(std::pair<int, int> xs, std::pair<int, int> ys,
+                                 Color& fill) const {
+    // Lit when any LED it covers is lit, so a thin line of text still shows.
+    bool any = false;
+    for (int y = ys.first; y <= ys.second; ++y) {
+        for (int x = xs.first; x <= xs.second; ++x) {
+            const Led& led = leds_.at(x, y);
+            if (!led.visible) {
+                continue;
+            }
+            if (led.lit) {
+                fill = look_.highBack;
+                return true;
+            }
+            if (!any) {
+                any = true;
+                fill = led.ownBack ? led.back : look_.loBack;
+            }
+        }
+    }
+    return any;
+}
+
+void LedDrawing::drawThumbnailPixels(const QRect& pixels) {
+    const QRect area = pixels & QRect(layout_.columns.origin, layout_.rows.origin,
+                                      layout_.columns.length, layout_.rows.length);
+    const QRgb background = rgbOf(look_.backColor);
+    for (int py = area.top(); py <= area.bottom(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(cache_.constScanLine(py)));
+        const auto ys = layout_.rows.ledsAt(py);
+        for (int px = area.left(); px <= area.right(); ++px) {
+            Color fill = 0;
+            line[px] =
+                thumbnailColour(layout_.columns.ledsAt(px), ys, fill) ? rgbOf(fill) : background;
+        }
+    }
+}
+
 void LedDrawing::drawLed(int x, int y) {
+    if (layout_.thumbnail()) {
+        drawThumbnailPixels(layout_.cell(x, y));
+        return;
+    }
     const QRect place = layout_.sprite(x, y);
     if (place.isEmpty()) {
         return;
@@ -279,6 +449,8 @@ void LedDrawing::drawFrame(QPainter& painter) const {
 bool LedDrawing::ensureCache() {
     // Each paint draws at the widget's size and density of the moment.
     layout_ = layout();
+    known_ = layout_;
+    knownValid_ = true;
     const qreal dpr = layout_.dpr;
     const QSize device = layout_.device;
     if (spriteDpr_ != dpr) {
@@ -310,9 +482,15 @@ bool LedDrawing::ensureCache() {
         drawFrame(painter);
     }
     cache_.bits(); // detach once, so drawLed may write through constBits()
-    for (int y = 0; y < leds_.rows(); ++y) {
-        for (int x = 0; x < leds_.columns(); ++x) {
-            drawLed(x, y);
+    if (layout_.empty()) {
+        // The frame leaves no room for LEDs.
+    } else if (layout_.thumbnail()) {
+        drawThumbnailPixels(QRect(QPoint(0, 0), device));
+    } else {
+        for (int y = 0; y < leds_.rows(); ++y) {
+            for (int x = 0; x < leds_.columns(); ++x) {
+                drawLed(x, y);
+            }
         }
     }
     cacheValid_ = true;
@@ -328,11 +506,7 @@ void LedDrawing::paintWithoutCache(QPainter& painter, const QRegion& region) {
     const Axis& rows = layout_.rows;
     const QRgb background = rgbOf(look_.backColor);
     for (const QRect& logical : region) {
-        const QRect r = QRect(QPoint(static_cast<int>(std::floor(logical.left() * dpr)),
-                                     static_cast<int>(std::floor(logical.top() * dpr))),
-                              QPoint(static_cast<int>(std::ceil((logical.right() + 1) * dpr)) - 1,
-                                     static_cast<int>(std::ceil((logical.bottom() + 1) * dpr)) - 1))
-                            .intersected(QRect(QPoint(0, 0), device));
+        const QRect r = deviceRect(logical, dpr).intersected(QRect(QPoint(0, 0), device));
         if (r.isEmpty()) {
             continue;
         }
@@ -340,6 +514,26 @@ void LedDrawing::paintWithoutCache(QPainter& painter, const QRegion& region) {
         painter.setClipRect(r);
         painter.fillRect(r, QColor::fromRgb(background));
         drawFrame(painter);
+        if (layout_.empty()) {
+            painter.restore();
+            continue;
+        }
+        if (layout_.thumbnail()) {
+            const QRect grid = r & QRect(cols.origin, rows.origin, cols.length, rows.length);
+            QImage piece(grid.size(), QImage::Format_RGB32);
+            for (int py = grid.top(); py <= grid.bottom(); ++py) {
+                auto* line = reinterpret_cast<QRgb*>(piece.scanLine(py - grid.top()));
+                for (int px = grid.left(); px <= grid.right(); ++px) {
+                    Color fill = 0;
+                    line[px - grid.left()] = thumbnailColour(cols.ledsAt(px), rows.ledsAt(py), fill)
+                                                 ? rgbOf(fill)
+                                                 : background;
+                }
+            }
+            painter.drawImage(grid.topLeft(), piece);
+            painter.restore();
+            continue;
+        }
         const auto first = [](const Axis& a, int from) {
             return static_cast<int>(std::clamp<std::int64_t>(a.indexAt(from), 0, a.count - 1));
         };
@@ -384,7 +578,7 @@ void LedDrawing::ledChanged(int x, int y) {
         return;
     }
     // A text of hundreds of LEDs asks once, for the box, when the burst is over.
-    unshown_ |= QRect(x, y, 1, 1);
+    addUnshown(QRect(x, y, 1, 1));
     if (!burstEndQueued_) {
         burstEndQueued_ = true;
         QMetaObject::invokeMethod(
@@ -401,14 +595,33 @@ void LedDrawing::allChanged() {
 void LedDrawing::endBurst() {
     burstEndQueued_ = false;
     burstSize_ = 0;
-    if (unshown_.isEmpty()) {
+    if (unshown_.empty()) {
         return;
     }
-    const Layout l = layout();
-    const QRect first = l.cell(unshown_.left(), unshown_.top());
-    const QRect last = l.cell(unshown_.right(), unshown_.bottom());
-    unshown_ = QRect();
-    widget_.update(toLogical(first | last));
+    const Layout& l = currentLayout();
+    for (const QRect& box : unshown_) {
+        const QRect first = l.cell(box.left(), box.top());
+        const QRect last = l.cell(box.right(), box.bottom());
+        widget_.update(toLogical(first | last));
+    }
+    unshown_.clear();
+}
+
+void LedDrawing::addUnshown(const QRect& led) {
+    // Changes far apart keep boxes of their own, so that two colons blinking do not
+    // repaint all that lies between them; past a few boxes they share the last one.
+    constexpr std::size_t maxBoxes = 8;
+    for (QRect& box : unshown_) {
+        if (box.adjusted(-1, -1, 1, 1).intersects(led)) {
+            box |= led;
+            return;
+        }
+    }
+    if (unshown_.size() < maxBoxes) {
+        unshown_.push_back(led);
+    } else {
+        unshown_.back() |= led;
+    }
 }
 
 void LedDrawing::dropDirty() {
@@ -420,9 +633,10 @@ void LedDrawing::dropDirty() {
 
 void LedDrawing::invalidateAll() {
     cacheValid_ = false;
+    knownValid_ = false;
     dropDirty();
     // The whole widget is asked for: no box is owed any more.
-    unshown_ = QRect();
+    unshown_.clear();
     widget_.update();
 }
 
@@ -431,6 +645,7 @@ void LedDrawing::clearSprites() {
     // until the map is cleared.
     sprites_.clear();
     lastSprite_ = nullptr;
+    rims_.clear();
 }
 
 void LedDrawing::lookChanged() {
@@ -451,6 +666,27 @@ void LedDrawing::flushDirty() {
     }
     cache_.bits(); // detach once, so drawLed may write through constBits()
     const int columns = leds_.columns();
+    if (layout_.empty()) {
+        dropDirty();
+        return;
+    }
+    if (layout_.thumbnail()) {
+        // Many LEDs share a pixel: a few are drawn one by one, more as their box.
+        QRect box;
+        for (const int i : dirty_) {
+            waiting_[static_cast<std::size_t>(i)] = 0;
+            const QRect cell = layout_.cell(i % columns, i / columns);
+            if (dirty_.size() <= separateLimit) {
+                drawThumbnailPixels(cell);
+            }
+            box |= cell;
+        }
+        if (dirty_.size() > separateLimit) {
+            drawThumbnailPixels(box);
+        }
+        dirty_.clear();
+        return;
+    }
     for (const int i : dirty_) {
         waiting_[static_cast<std::size_t>(i)] = 0;
         drawLed(i % columns, i / columns);
@@ -467,15 +703,26 @@ void LedDrawing::paint(QPainter& painter, const QRegion& region) {
         return;
     }
     flushDirty();
+    // Copied pixel for pixel in device pixels, never scaled. A tall piece goes in bands:
+    // the raster engine hands a copy of more lines to its thread pool, which costs a
+    // clock that repaints a tall digit many times a second more than the copy itself.
+    constexpr int band = 64;
     const qreal dpr = layout_.dpr;
+    painter.save();
+    painter.scale(1 / dpr, 1 / dpr);
     for (const QRect& r : region) {
-        const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
-        painter.drawImage(QRectF(r), cache_, source);
+        const QRect piece = deviceRect(r, dpr) & cache_.rect();
+        for (int top = piece.top(); top <= piece.bottom(); top += band) {
+            const QRect lines(piece.left(), top, piece.width(),
+                              std::min(band, piece.bottom() - top + 1));
+            painter.drawImage(lines.topLeft(), cache_, lines);
+        }
     }
+    painter.restore();
 }
 
 QPointF LedDrawing::ledAt(const QPointF& pos) const {
-    const Layout l = layout();
+    const Layout& l = currentLayout();
     if (l.columns.length <= 0 || l.rows.length <= 0) {
         return {-1, -1};
     }

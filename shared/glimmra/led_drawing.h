@@ -4,10 +4,12 @@
 #include "led_matrix.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -57,17 +59,27 @@ public:
     void allChanged() override;
 
 private:
-    // Where the LEDs lie along one axis, in device pixels: every LED the same size,
-    // the pixels that do not divide evenly spread over the gaps between them, the first
-    // LED at the start of the grid area and the last at its end.
+    // Where the LEDs lie along one axis, in device pixels. The cells tile the grid,
+    // their sizes differing by one pixel at most. Shapes with a gap draw a body of one
+    // size in every cell, so that bodies are alike and gaps differ by a pixel at most.
+    // With fewer pixels than LEDs each pixel stands for the LEDs it covers.
     struct Axis {
         int origin = 0;
         int length = 0;
         int count = 1;
-        int ledSize() const { return length / count; }
-        int start(int i) const;
-        // A cell runs from its LED's start to the next one's.
-        int end(int i) const { return i + 1 < count ? start(i + 1) : origin + length; }
+        int body = 0;  // the body's length; 0: the body is its cell
+        int inset = 0; // where the body starts in its cell
+        bool thumbnail() const { return length < count; }
+        int cellStart(int i) const {
+            return origin + static_cast<int>(static_cast<std::int64_t>(i) * length / count);
+        }
+        int cellEnd(int i) const { return cellStart(i + 1); }
+        int spriteStart(int i) const { return cellStart(i) + (body ? inset : 0); }
+        int spriteLength(int i) const { return body ? body : cellEnd(i) - cellStart(i); }
+        // The pixels an LED shows on, first and last.
+        std::pair<int, int> pixelsOf(int i) const;
+        // The LEDs a pixel of the grid shows, first and last.
+        std::pair<int, int> ledsAt(int pixel) const;
         // The LED whose cell holds the pixel; off the grid beyond either end.
         std::int64_t indexAt(std::int64_t pixel) const;
     };
@@ -80,10 +92,12 @@ private:
         int frame = 0;
         Axis columns;
         Axis rows;
+        bool thumbnail() const { return columns.thumbnail() || rows.thumbnail(); }
+        bool empty() const { return columns.length <= 0 || rows.length <= 0; }
+        // What an LED owns on the screen: its cell, or the pixels that show it.
         QRect cell(int x, int y) const;
+        // Where its body is drawn.
         QRect sprite(int x, int y) const;
-        // What shapes 1 to 3 leave free in a sprite.
-        QSize shapeGap() const;
     };
 
     struct SpriteKey {
@@ -99,6 +113,14 @@ private:
 
     int frameWidth() const;
     Layout layout() const;
+    const Layout& currentLayout() const;
+    // The rim in device pixels for a body of this size: the look's width at the
+    // screen's density, narrowed until the inside covers a quarter of the body.
+    QMargins rimFor(int width, int height) const;
+    QMargins tiledRim(int wanted) const;
+    // The colour a thumbnail pixel shows for the LEDs it covers; false: background.
+    bool thumbnailColour(std::pair<int, int> xs, std::pair<int, int> ys, Color& fill) const;
+    void drawThumbnailPixels(const QRect& pixels);
     QRect toLogical(const QRect& device) const;
     void paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const;
     const QImage* sprite(int width, int height, Color fill, Color rim);
@@ -108,6 +130,7 @@ private:
     bool ensureCache();
     void paintWithoutCache(QPainter& painter, const QRegion& region);
     void endBurst();
+    void addUnshown(const QRect& led);
     void clearSprites();
     void invalidateAll();
     void flushDirty();
@@ -120,19 +143,24 @@ private:
     QImage cache_;
     bool cacheValid_ = false;
     Layout layout_; // as the current paint draws
+    // The places as last worked out, for the questions between paints.
+    mutable Layout known_;
+    mutable bool knownValid_ = false;
     // What the cache lacks: the LEDs changed since they were last drawn into it, in a
     // list and flagged by grid index.
     std::vector<int> dirty_;
     std::vector<std::uint8_t> waiting_;
     // What the screen lacks, apart from what update() already has: the LEDs of a burst
-    // past the first ones, as a box of LED indices asked for when the burst is over. A
+    // past the first ones, as boxes of LED indices asked for when the burst is over. A
     // paint drawing the LEDs into the cache leaves it alone, so nothing it holds can be
     // lost.
     int burstSize_ = 0;
-    QRect unshown_;
+    std::vector<QRect> unshown_;
     bool burstEndQueued_ = false;
 
     std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
+    // The rim chosen for each body size at the current look and density.
+    mutable std::unordered_map<std::uint64_t, QMargins> rims_;
     qreal spriteDpr_ = 0;
     SpriteKey lastSpriteKey_{0, 0, 0, 0};
     const QImage* lastSprite_ = nullptr;

@@ -10,13 +10,6 @@ LedMatrix::LedMatrix() : charset_(Charset::builtin()) {
     leds_.resize(static_cast<std::size_t>(columns_) * rows_);
 }
 
-void LedMatrix::changed(int x, int y) {
-    text_.ledChanged(x, y);
-    if (observer_) {
-        observer_->ledChanged(x, y);
-    }
-}
-
 void LedMatrix::allChanged() {
     if (observer_) {
         observer_->allChanged();
@@ -140,33 +133,22 @@ void LedMatrix::printChar(int x, int y, int code) {
     const int sy = doubleHeight_ ? 2 : 1;
     const std::int64_t left = x;
     const std::int64_t top = y;
-    if (left + glyphWidth * sx <= 0 || top + glyphHeight * sy <= 0 || left >= columns_ ||
-        top >= rows_) {
-        return;
-    }
-    for (int gc = 0; gc < glyphWidth; ++gc) {
-        const unsigned bits = glyph[static_cast<std::size_t>(gc)];
-        for (int dx = 0; dx < sx; ++dx) {
-            const std::int64_t cx = left + gc * sx + dx;
-            if (cx < 0 || cx >= columns_) {
-                continue;
-            }
-            for (int gr = 0; gr < glyphHeight; ++gr) {
-                const bool lit = ((bits >> gr) & 1u) != static_cast<unsigned>(inverted_);
-                for (int dy = 0; dy < sy; ++dy) {
-                    const std::int64_t cy = top + gr * sy + dy;
-                    if (cy < 0 || cy >= rows_) {
-                        continue;
-                    }
-                    Led& led = ledAt(static_cast<int>(cx), static_cast<int>(cy));
-                    if (led.lit != lit) {
-                        led.lit = lit;
-                        // The printed character itself, not a change to it.
-                        if (observer_) {
-                            observer_->ledChanged(static_cast<int>(cx), static_cast<int>(cy));
-                        }
-                    }
-                }
+    // Only the part of the cell on the grid is visited.
+    const int x0 = static_cast<int>(std::max<std::int64_t>(0, left));
+    const int x1 = static_cast<int>(std::min<std::int64_t>(columns_, left + glyphWidth * sx));
+    const int y0 = static_cast<int>(std::max<std::int64_t>(0, top));
+    const int y1 = static_cast<int>(std::min<std::int64_t>(rows_, top + glyphHeight * sy));
+    const unsigned invert = inverted_ ? 0xFFu : 0u;
+    for (int cy = y0; cy < y1; ++cy) {
+        const int bit = static_cast<int>((cy - top) / sy);
+        Led* line = &leds_[index(0, cy)];
+        for (int cx = x0; cx < x1; ++cx) {
+            const unsigned bits = glyph[static_cast<std::size_t>((cx - left) / sx)] ^ invert;
+            const bool lit = ((bits >> bit) & 1u) != 0;
+            Led& led = line[cx];
+            if (led.lit != lit) {
+                led.lit = lit;
+                changed(cx, cy);
             }
         }
     }

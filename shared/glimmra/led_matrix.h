@@ -95,7 +95,12 @@ public:
 private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * columns_ + x; }
     Led& ledAt(int x, int y) { return leds_[index(x, y)]; }
-    void changed(int x, int y);
+    void changed(int x, int y) {
+        text_.ledChanged(x, y);
+        if (observer_) {
+            observer_->ledChanged(x, y);
+        }
+    }
     void allChanged();
     const QByteArray& codesOf(const QString& text);
 

@@ -55,15 +55,16 @@ void LedTextLines::drop(int id) {
 
 void LedTextLines::printed(int x, int y, int width, int height, unsigned char code, int columns,
                            int rows) {
-    ensureOwners(columns, rows);
     const Char c{x, y, width, height, code, true};
     const int x0 = std::max(0, x);
     const int y0 = std::max(0, y);
-    const int x1 = std::min(columns, x + width);
-    const int y1 = std::min(rows, y + height);
+    // Far off the grid the cell's end is past the int range.
+    const int x1 = static_cast<int>(std::min<std::int64_t>(columns, std::int64_t{x} + width));
+    const int y1 = static_cast<int>(std::min<std::int64_t>(rows, std::int64_t{y} + height));
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
+    ensureOwners(columns, rows);
     // The same character printed again in its own cell changes nothing.
     const int here = owners_[static_cast<std::size_t>(y0) * columns_ + x0];
     if (here >= 0) {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 static_assert(usrGlimmra::maxDimension == glimmra::LedMatrix::maxSide);
 
@@ -34,11 +35,21 @@ public:
 
 namespace {
 
-// Changes one part of the look; the picture follows when it differs.
-template <typename Change> void changeLook(glimmra::LedDrawing& drawing, Change change) {
+// Changes one part of the look; the picture follows when it differs. Answers whether
+// it did.
+template <typename Change> bool changeLook(glimmra::LedDrawing& drawing, Change change) {
     glimmra::LedLook look = drawing.look();
     change(look);
+    if (look == drawing.look()) {
+        return false;
+    }
     drawing.setLook(look);
+    return true;
+}
+
+// A property editor's colour as a colour value; an invalid one is black.
+glimmra::Color fromProperty(const QColor& c) {
+    return c.isValid() ? glimmra::fromQColor(c) : 0x000000;
 }
 
 } // namespace
@@ -53,15 +64,42 @@ usrGlimmra::usrGlimmra(QWidget* parent)
 usrGlimmra::~usrGlimmra() = default;
 
 void usrGlimmra::ApplyDesign(const QVariantMap& design) {
+    // The widget's own properties and those a subclass adds, not QWidget's.
     const QMetaObject* meta = metaObject();
+    const int first = usrGlimmra::staticMetaObject.propertyOffset();
     for (auto it = design.constBegin(); it != design.constEnd(); ++it) {
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        for (int i = first; i < meta->propertyCount(); ++i) {
             QMetaProperty property = meta->property(i);
-            if (QString::fromLatin1(property.name()).compare(it.key(), Qt::CaseInsensitive) == 0) {
-                property.write(this, it.value());
-                break;
+            if (QString::fromLatin1(property.name()).compare(it.key(), Qt::CaseInsensitive) != 0) {
+                continue;
             }
+            const QVariant& value = it.value();
+            bool number = false;
+            const uint colour = value.toUInt(&number);
+            if (property.metaType() == QMetaType::fromType<QColor>() &&
+                value.metaType() != QMetaType::fromType<QColor>() && number) {
+                setColourByName(property.name(), colour);
+            } else {
+                property.write(this, value);
+            }
+            break;
         }
+    }
+}
+
+void usrGlimmra::setColourByName(const char* name, Color c) {
+    // A design gives colour values, system colours included, which a QColor cannot hold.
+    const QByteArray key(name);
+    if (key == "BackColor") {
+        SetBackColor(c);
+    } else if (key == "LedHighBackColor") {
+        SetLedHighBackColor(c);
+    } else if (key == "LedHighBorderColor") {
+        SetLedHighBorderColor(c);
+    } else if (key == "LedLoBackColor") {
+        SetLedLoBackColor(c);
+    } else if (key == "LedLoBorderColor") {
+        SetLedLoBorderColor(c);
     }
 }
 
@@ -71,13 +109,23 @@ int usrGlimmra::Columns() const {
     return d_->leds.columns();
 }
 void usrGlimmra::SetColumns(int columns) {
+    const int before = Columns();
     d_->leds.resize(columns, d_->leds.rows());
+    if (Columns() != before) {
+        updateGeometry();
+        Q_EMIT ColumnsChanged(Columns());
+    }
 }
 int usrGlimmra::Rows() const {
     return d_->leds.rows();
 }
 void usrGlimmra::SetRows(int rows) {
+    const int before = Rows();
     d_->leds.resize(d_->leds.columns(), rows);
+    if (Rows() != before) {
+        updateGeometry();
+        Q_EMIT RowsChanged(Rows());
+    }
 }
 
 // --- look -----------------------------------------------------------------------------
@@ -86,57 +134,80 @@ usrGlimmra::Color usrGlimmra::BackColor() const {
     return d_->drawing.look().backColor;
 }
 void usrGlimmra::SetBackColor(Color c) {
-    changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.backColor = c; });
+    if (changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.backColor = c; })) {
+        Q_EMIT BackColorChanged();
+    }
 }
 usrGlimmra::Color usrGlimmra::LedHighBackColor() const {
     return d_->drawing.look().highBack;
 }
 void usrGlimmra::SetLedHighBackColor(Color c) {
-    changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.highBack = c; });
+    if (changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.highBack = c; })) {
+        Q_EMIT LedHighBackColorChanged();
+    }
 }
 usrGlimmra::Color usrGlimmra::LedHighBorderColor() const {
     return d_->drawing.look().highBorder;
 }
 void usrGlimmra::SetLedHighBorderColor(Color c) {
-    changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.highBorder = c; });
+    if (changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.highBorder = c; })) {
+        Q_EMIT LedHighBorderColorChanged();
+    }
 }
 usrGlimmra::Color usrGlimmra::LedLoBackColor() const {
     return d_->drawing.look().loBack;
 }
 void usrGlimmra::SetLedLoBackColor(Color c) {
-    changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.loBack = c; });
+    if (changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.loBack = c; })) {
+        Q_EMIT LedLoBackColorChanged();
+    }
 }
 usrGlimmra::Color usrGlimmra::LedLoBorderColor() const {
     return d_->drawing.look().loBorder;
 }
 void usrGlimmra::SetLedLoBorderColor(Color c) {
-    changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.loBorder = c; });
+    if (changeLook(d_->drawing, [c](glimmra::LedLook& look) { look.loBorder = c; })) {
+        Q_EMIT LedLoBorderColorChanged();
+    }
 }
 
 int usrGlimmra::Shape() const {
     return d_->drawing.look().shape;
 }
 void usrGlimmra::SetShape(int shape) {
-    changeLook(d_->drawing, [=](glimmra::LedLook& look) { look.shape = std::clamp(shape, 0, 3); });
+    if (changeLook(d_->drawing,
+                   [=](glimmra::LedLook& look) { look.shape = std::clamp(shape, 0, 3); })) {
+        Q_EMIT ShapeChanged(Shape());
+    }
 }
 int usrGlimmra::Appearance() const {
     return d_->drawing.look().appearance;
 }
 void usrGlimmra::SetAppearance(int appearance) {
-    changeLook(d_->drawing, [=](glimmra::LedLook& look) { look.appearance = appearance ? 1 : 0; });
+    if (changeLook(d_->drawing,
+                   [=](glimmra::LedLook& look) { look.appearance = appearance ? 1 : 0; })) {
+        updateGeometry(); // the frame's width changes
+        Q_EMIT AppearanceChanged(Appearance());
+    }
 }
 int usrGlimmra::BorderStyle() const {
     return d_->drawing.look().borderStyle;
 }
 void usrGlimmra::SetBorderStyle(int style) {
-    changeLook(d_->drawing, [=](glimmra::LedLook& look) { look.borderStyle = style ? 1 : 0; });
+    if (changeLook(d_->drawing,
+                   [=](glimmra::LedLook& look) { look.borderStyle = style ? 1 : 0; })) {
+        updateGeometry();
+        Q_EMIT BorderStyleChanged(BorderStyle());
+    }
 }
 int usrGlimmra::DrawWidth() const {
     return d_->drawing.look().drawWidth;
 }
 void usrGlimmra::SetDrawWidth(int width) {
-    changeLook(d_->drawing,
-               [=](glimmra::LedLook& look) { look.drawWidth = std::clamp(width, 1, 100); });
+    if (changeLook(d_->drawing,
+                   [=](glimmra::LedLook& look) { look.drawWidth = std::clamp(width, 1, 100); })) {
+        Q_EMIT DrawWidthChanged(DrawWidth());
+    }
 }
 
 // --- mouse pointer -------------------------------------------------------------------------
@@ -145,15 +216,75 @@ int usrGlimmra::MousePointer() const {
     return d_->mousePointer;
 }
 void usrGlimmra::SetMousePointer(int pointer) {
+    if (pointer == d_->mousePointer) {
+        return;
+    }
     d_->mousePointer = pointer;
     applyCursor();
+    Q_EMIT MousePointerChanged(pointer);
 }
 QPixmap usrGlimmra::MouseIcon() const {
     return d_->mouseIcon;
 }
 void usrGlimmra::SetMouseIcon(const QPixmap& icon) {
+    if (icon.cacheKey() == d_->mouseIcon.cacheKey()) {
+        return;
+    }
     d_->mouseIcon = icon;
     applyCursor();
+    Q_EMIT MouseIconChanged();
+}
+
+// --- properties as property editors see them ---------------------------------------------
+
+QColor usrGlimmra::backColorProperty() const {
+    return glimmra::toQColor(BackColor());
+}
+void usrGlimmra::setBackColor(const QColor& c) {
+    SetBackColor(fromProperty(c));
+}
+QColor usrGlimmra::ledHighBackColorProperty() const {
+    return glimmra::toQColor(LedHighBackColor());
+}
+void usrGlimmra::setLedHighBackColor(const QColor& c) {
+    SetLedHighBackColor(fromProperty(c));
+}
+QColor usrGlimmra::ledHighBorderColorProperty() const {
+    return glimmra::toQColor(LedHighBorderColor());
+}
+void usrGlimmra::setLedHighBorderColor(const QColor& c) {
+    SetLedHighBorderColor(fromProperty(c));
+}
+QColor usrGlimmra::ledLoBackColorProperty() const {
+    return glimmra::toQColor(LedLoBackColor());
+}
+void usrGlimmra::setLedLoBackColor(const QColor& c) {
+    SetLedLoBackColor(fromProperty(c));
+}
+QColor usrGlimmra::ledLoBorderColorProperty() const {
+    return glimmra::toQColor(LedLoBorderColor());
+}
+void usrGlimmra::setLedLoBorderColor(const QColor& c) {
+    SetLedLoBorderColor(fromProperty(c));
+}
+usrGlimmra::LedShape usrGlimmra::shapeProperty() const {
+    return static_cast<LedShape>(Shape());
+}
+usrGlimmra::FrameLook usrGlimmra::appearanceProperty() const {
+    return static_cast<FrameLook>(Appearance());
+}
+usrGlimmra::FrameLine usrGlimmra::borderStyleProperty() const {
+    return static_cast<FrameLine>(BorderStyle());
+}
+usrGlimmra::Pointer usrGlimmra::mousePointerProperty() const {
+    switch (MousePointer()) {
+    case CrossPointer:
+        return CrossPointer;
+    case CustomPointer:
+        return CustomPointer;
+    default:
+        return DefaultPointer; // what any other value shows
+    }
 }
 
 void usrGlimmra::applyCursor() {
@@ -182,8 +313,13 @@ double usrGlimmra::twipsOf(int index, int pixels) const {
 }
 
 void usrGlimmra::placeTwips(int index, double twips) {
-    const int pixels =
-        index < 2 ? platform::toPixels(twips) : std::max(0, platform::toPixels(twips));
+    if (!std::isfinite(twips)) {
+        return; // no place at all: the widget stays where it is
+    }
+    if (index >= 2) {
+        twips = std::max(0.0, twips); // a size is never negative, nor read back so
+    }
+    const int pixels = platform::toPixels(twips);
     d_->placedTwips[index] = twips;
     d_->placedPixels[index] = pixels;
     switch (index) {
@@ -233,19 +369,28 @@ bool usrGlimmra::DoubleWidth() const {
     return d_->leds.doubleWidth();
 }
 void usrGlimmra::SetDoubleWidth(bool on) {
-    d_->leds.setDoubleWidth(on);
+    if (on != DoubleWidth()) {
+        d_->leds.setDoubleWidth(on);
+        Q_EMIT DoubleWidthChanged(on);
+    }
 }
 bool usrGlimmra::DoubleHeight() const {
     return d_->leds.doubleHeight();
 }
 void usrGlimmra::SetDoubleHeight(bool on) {
-    d_->leds.setDoubleHeight(on);
+    if (on != DoubleHeight()) {
+        d_->leds.setDoubleHeight(on);
+        Q_EMIT DoubleHeightChanged(on);
+    }
 }
 bool usrGlimmra::Inverted() const {
     return d_->leds.inverted();
 }
 void usrGlimmra::SetInverted(bool on) {
-    d_->leds.setInverted(on);
+    if (on != Inverted()) {
+        d_->leds.setInverted(on);
+        Q_EMIT InvertedChanged(on);
+    }
 }
 
 void usrGlimmra::PrintText(int x, int y, const QString& text) {
@@ -372,6 +517,31 @@ quint64 usrGlimmra::TextRevision() const {
     return d_->leds.textLines().revision();
 }
 
+namespace {
+
+// The frame's width in logical pixels on each side.
+int frameOf(const usrGlimmra& w) {
+    return w.BorderStyle() ? (w.Appearance() ? 2 : 1) : 0;
+}
+
+} // namespace
+
+QSize usrGlimmra::sizeHint() const {
+    // Eight pixels a LED, less where that would make a grid wider or higher than a
+    // screen, never less than one.
+    constexpr int pitch = 8;
+    constexpr int largest = 1600;
+    const int longest = std::max(Columns(), Rows());
+    const int fitting = std::clamp(largest / longest, 1, pitch);
+    const int frame = 2 * frameOf(*this);
+    return {Columns() * fitting + frame, Rows() * fitting + frame};
+}
+
+QSize usrGlimmra::minimumSizeHint() const {
+    const int frame = 2 * frameOf(*this);
+    return {Columns() + frame, Rows() + frame};
+}
+
 // --- events --------------------------------------------------------------------------------
 
 void usrGlimmra::paintEvent(QPaintEvent* event) {
@@ -394,20 +564,21 @@ void usrGlimmra::changeEvent(QEvent* event) {
 
 void usrGlimmra::mousePressEvent(QMouseEvent* event) {
     const QPointF led = d_->drawing.ledAt(event->position());
-    emit MouseDown(platform::buttonValue(event->button()),
-                   platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
-                   static_cast<float>(led.y()));
+    Q_EMIT MouseDown(platform::buttonValue(event->button()),
+                     platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
+                     static_cast<float>(led.y()));
 }
 
 void usrGlimmra::mouseMoveEvent(QMouseEvent* event) {
     const QPointF led = d_->drawing.ledAt(event->position());
-    emit MouseMove(platform::buttonMask(event->buttons()),
-                   platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
-                   static_cast<float>(led.y()));
+    Q_EMIT MouseMove(platform::buttonMask(event->buttons()),
+                     platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
+                     static_cast<float>(led.y()));
 }
 
 void usrGlimmra::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF led = d_->drawing.ledAt(event->position());
-    emit MouseUp(platform::buttonValue(event->button()), platform::modifierMask(event->modifiers()),
-                 static_cast<float>(led.x()), static_cast<float>(led.y()));
+    Q_EMIT MouseUp(platform::buttonValue(event->button()),
+                   platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
+                   static_cast<float>(led.y()));
 }

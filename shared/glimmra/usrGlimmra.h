@@ -4,6 +4,7 @@
 #include "color.h"
 #include "glimmra_export.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QStringList>
 #include <QVariantMap>
@@ -25,31 +26,56 @@ class usrGlimmraPrivate;
 /// rectangle. Colours are glimmra::Color values (0x00BBGGRR).
 ///
 /// Every property has a getter named after it and a setter named Set + name, and is a
-/// Q_PROPERTY under its own name, so that Qt Designer, QUiLoader and ApplyDesign() set
-/// it. A new widget has 6 by 8 unlit LEDs, the built-in character set
+/// Q_PROPERTY under its own name with a NOTIFY signal (name + Changed), so that Qt
+/// Designer, QUiLoader and ApplyDesign() set it and bindings follow it. To a property
+/// editor the colours are QColor values and Shape, Appearance, BorderStyle and
+/// MousePointer named choices; the getters and setters keep glimmra::Color values and
+/// numbers. A new widget has 6 by 8 unlit LEDs, the built-in character set
 /// (glimmra::Charset::builtin()) and the defaults each property names.
 class GLIMMRA_EXPORT usrGlimmra : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
-    Q_PROPERTY(int Rows READ Rows WRITE SetRows)
-    Q_PROPERTY(quint32 BackColor READ BackColor WRITE SetBackColor)
-    Q_PROPERTY(quint32 LedHighBackColor READ LedHighBackColor WRITE SetLedHighBackColor)
-    Q_PROPERTY(quint32 LedHighBorderColor READ LedHighBorderColor WRITE SetLedHighBorderColor)
-    Q_PROPERTY(quint32 LedLoBackColor READ LedLoBackColor WRITE SetLedLoBackColor)
-    Q_PROPERTY(quint32 LedLoBorderColor READ LedLoBorderColor WRITE SetLedLoBorderColor)
-    Q_PROPERTY(int Shape READ Shape WRITE SetShape)
-    Q_PROPERTY(int Appearance READ Appearance WRITE SetAppearance)
-    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE SetBorderStyle)
-    Q_PROPERTY(int DrawWidth READ DrawWidth WRITE SetDrawWidth)
-    Q_PROPERTY(int MousePointer READ MousePointer WRITE SetMousePointer)
-    Q_PROPERTY(QPixmap MouseIcon READ MouseIcon WRITE SetMouseIcon)
-    Q_PROPERTY(bool DoubleWidth READ DoubleWidth WRITE SetDoubleWidth)
-    Q_PROPERTY(bool DoubleHeight READ DoubleHeight WRITE SetDoubleHeight)
-    Q_PROPERTY(bool Inverted READ Inverted WRITE SetInverted)
+    Q_PROPERTY(int Columns READ Columns WRITE setColumns NOTIFY ColumnsChanged)
+    Q_PROPERTY(int Rows READ Rows WRITE setRows NOTIFY RowsChanged)
+    // The colours appear as QColor, so that property editors offer a colour picker; the
+    // C++ API keeps glimmra::Color values.
+    Q_PROPERTY(QColor BackColor READ backColorProperty WRITE setBackColor NOTIFY BackColorChanged)
+    Q_PROPERTY(QColor LedHighBackColor READ ledHighBackColorProperty WRITE setLedHighBackColor
+                   NOTIFY LedHighBackColorChanged)
+    Q_PROPERTY(QColor LedHighBorderColor READ ledHighBorderColorProperty WRITE setLedHighBorderColor
+                   NOTIFY LedHighBorderColorChanged)
+    Q_PROPERTY(QColor LedLoBackColor READ ledLoBackColorProperty WRITE setLedLoBackColor NOTIFY
+                   LedLoBackColorChanged)
+    Q_PROPERTY(QColor LedLoBorderColor READ ledLoBorderColorProperty WRITE setLedLoBorderColor
+                   NOTIFY LedLoBorderColorChanged)
+    Q_PROPERTY(LedShape Shape READ shapeProperty WRITE setShape NOTIFY ShapeChanged)
+    Q_PROPERTY(
+        FrameLook Appearance READ appearanceProperty WRITE setAppearance NOTIFY AppearanceChanged)
+    Q_PROPERTY(FrameLine BorderStyle READ borderStyleProperty WRITE setBorderStyle NOTIFY
+                   BorderStyleChanged)
+    Q_PROPERTY(int DrawWidth READ DrawWidth WRITE setDrawWidth NOTIFY DrawWidthChanged)
+    Q_PROPERTY(Pointer MousePointer READ mousePointerProperty WRITE setMousePointer NOTIFY
+                   MousePointerChanged)
+    Q_PROPERTY(QPixmap MouseIcon READ MouseIcon WRITE setMouseIcon NOTIFY MouseIconChanged)
+    Q_PROPERTY(bool DoubleWidth READ DoubleWidth WRITE setDoubleWidth NOTIFY DoubleWidthChanged)
+    Q_PROPERTY(bool DoubleHeight READ DoubleHeight WRITE setDoubleHeight NOTIFY DoubleHeightChanged)
+    Q_PROPERTY(bool Inverted READ Inverted WRITE setInverted NOTIFY InvertedChanged)
 
 public:
     /// A colour value, 0x00BBGGRR, or a system colour (see glimmra::Color).
     using Color = glimmra::Color;
+
+    /// The LED shapes of Shape().
+    enum LedShape { Rectangle = 0, Square = 1, Oval = 2, Circle = 3 };
+    Q_ENUM(LedShape)
+    /// The frame looks of Appearance().
+    enum FrameLook { Flat = 0, Sunken = 1 };
+    Q_ENUM(FrameLook)
+    /// The frame lines of BorderStyle().
+    enum FrameLine { NoFrame = 0, SingleLine = 1 };
+    Q_ENUM(FrameLine)
+    /// The mouse pointers of MousePointer().
+    enum Pointer { DefaultPointer = 0, CrossPointer = 2, CustomPointer = 99 };
+    Q_ENUM(Pointer)
 
     /// The most columns or rows a widget has; larger values are cut to it.
     static constexpr int maxDimension = 1024;
@@ -60,7 +86,9 @@ public:
     ~usrGlimmra() override;
 
     /// Sets properties by their design keys ("columns", "ledhighbackcolor", ...),
-    /// matched case-insensitively onto the property names. Unknown keys are ignored.
+    /// matched case-insensitively onto the property names, those of a subclass
+    /// included. Colours may be given as glimmra::Color numbers or as QColor. Unknown
+    /// keys are ignored.
     void ApplyDesign(const QVariantMap& design);
 
     /// The number of LED columns. Default 6.
@@ -137,19 +165,21 @@ public:
 
     /// The left edge inside the parent, in twips (1/1440 inch; 15 twips a pixel).
     double Left() const;
-    /// Moves the left edge to a place in twips.
+    /// Moves the left edge to a place in twips; a value that is not a finite number
+    /// changes nothing.
     void SetLeft(double twips);
     /// The top edge inside the parent, in twips.
     double Top() const;
-    /// Moves the top edge to a place in twips.
+    /// Moves the top edge to a place in twips; as SetLeft().
     void SetTop(double twips);
     /// The width in twips; the LEDs fill it.
     double Width() const;
-    /// Sets the width in twips; negative values give 0.
+    /// Sets the width in twips; negative values give 0, and a value that is not a
+    /// finite number changes nothing.
     void SetWidth(double twips);
     /// The height in twips; the LEDs fill it.
     double Height() const;
-    /// Sets the height in twips; negative values give 0.
+    /// Sets the height in twips; as SetWidth().
     void SetHeight(double twips);
 
     /// Prints text in cells of 6 by 8 LEDs (12 wide, 16 high when doubled), the first
@@ -235,7 +265,48 @@ public:
     /// Counts the changes of TextLines(), so that a reader can tell it changed.
     quint64 TextRevision() const;
 
-signals:
+    // The setters that forms compiled by uic and property editors call, one for each
+    // property, with colours as QColor and the looks as named choices.
+    /// As SetColumns(), for forms.
+    void setColumns(int columns) { SetColumns(columns); }
+    /// As SetRows(), for forms.
+    void setRows(int rows) { SetRows(rows); }
+    /// As SetBackColor(), for forms; an invalid colour gives black.
+    void setBackColor(const QColor& c);
+    /// As SetLedHighBackColor(), for forms; an invalid colour gives black.
+    void setLedHighBackColor(const QColor& c);
+    /// As SetLedHighBorderColor(), for forms; an invalid colour gives black.
+    void setLedHighBorderColor(const QColor& c);
+    /// As SetLedLoBackColor(), for forms; an invalid colour gives black.
+    void setLedLoBackColor(const QColor& c);
+    /// As SetLedLoBorderColor(), for forms; an invalid colour gives black.
+    void setLedLoBorderColor(const QColor& c);
+    /// As SetShape(), for forms.
+    void setShape(LedShape shape) { SetShape(shape); }
+    /// As SetAppearance(), for forms.
+    void setAppearance(FrameLook appearance) { SetAppearance(appearance); }
+    /// As SetBorderStyle(), for forms.
+    void setBorderStyle(FrameLine style) { SetBorderStyle(style); }
+    /// As SetDrawWidth(), for forms.
+    void setDrawWidth(int width) { SetDrawWidth(width); }
+    /// As SetMousePointer(), for forms.
+    void setMousePointer(Pointer pointer) { SetMousePointer(pointer); }
+    /// As SetMouseIcon(), for forms.
+    void setMouseIcon(const QPixmap& icon) { SetMouseIcon(icon); }
+    /// As SetDoubleWidth(), for forms.
+    void setDoubleWidth(bool on) { SetDoubleWidth(on); }
+    /// As SetDoubleHeight(), for forms.
+    void setDoubleHeight(bool on) { SetDoubleHeight(on); }
+    /// As SetInverted(), for forms.
+    void setInverted(bool on) { SetInverted(on); }
+
+    /// The size at a comfortable 8 pixels a LED (less for a very large grid), frame
+    /// included.
+    QSize sizeHint() const override;
+    /// One pixel a LED, frame included: below it LEDs share pixels.
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
     /// A mouse button went down over the widget. @p Button is the button that changed
     /// (1 left, 2 right, 4 middle), @p Shift the modifiers (1 Shift, 2 Ctrl, 4 Alt),
     /// @p X and @p Y the LED column and row under the pointer, as whole numbers.
@@ -245,6 +316,40 @@ signals:
     void MouseMove(int Button, int Shift, float X, float Y);
     /// A mouse button went up. As MouseDown(); X and Y may lie off the grid.
     void MouseUp(int Button, int Shift, float X, float Y);
+
+    /// Columns() changed, to @p columns. Raised only when the value differs, by code or by a
+    /// property editor.
+    void ColumnsChanged(int columns);
+    /// Rows() changed, to @p rows.
+    void RowsChanged(int rows);
+    /// BackColor() changed.
+    void BackColorChanged();
+    /// LedHighBackColor() changed.
+    void LedHighBackColorChanged();
+    /// LedHighBorderColor() changed.
+    void LedHighBorderColorChanged();
+    /// LedLoBackColor() changed.
+    void LedLoBackColorChanged();
+    /// LedLoBorderColor() changed.
+    void LedLoBorderColorChanged();
+    /// Shape() changed, to @p shape.
+    void ShapeChanged(int shape);
+    /// Appearance() changed, to @p appearance.
+    void AppearanceChanged(int appearance);
+    /// BorderStyle() changed, to @p style.
+    void BorderStyleChanged(int style);
+    /// DrawWidth() changed, to @p width.
+    void DrawWidthChanged(int width);
+    /// MousePointer() changed, to @p pointer.
+    void MousePointerChanged(int pointer);
+    /// MouseIcon() changed.
+    void MouseIconChanged();
+    /// DoubleWidth() changed, to @p on.
+    void DoubleWidthChanged(bool on);
+    /// DoubleHeight() changed, to @p on.
+    void DoubleHeightChanged(bool on);
+    /// Inverted() changed, to @p on.
+    void InvertedChanged(bool on);
 
 protected:
     /// Copies the changed part of the drawn LEDs to the screen.
@@ -261,6 +366,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QColor backColorProperty() const;
+    QColor ledHighBackColorProperty() const;
+    QColor ledHighBorderColorProperty() const;
+    QColor ledLoBackColorProperty() const;
+    QColor ledLoBorderColorProperty() const;
+    LedShape shapeProperty() const;
+    FrameLook appearanceProperty() const;
+    FrameLine borderStyleProperty() const;
+    Pointer mousePointerProperty() const;
+    void setColourByName(const char* name, Color c);
     void applyCursor();
     double twipsOf(int index, int pixels) const;
     void placeTwips(int index, double twips);

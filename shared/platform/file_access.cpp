@@ -1,10 +1,13 @@
 #include "file_access.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +30,21 @@ QString kindReason(mode_t mode) {
         return QStringLiteral("Das ist ein Gerät, keine gewöhnliche Datei.");
     }
     return QStringLiteral("Das ist keine gewöhnliche Datei.");
+}
+
+// Why a new file cannot be made at `path` for want of its folder; empty when the folder
+// is there.
+QString folderProblem(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        return errno == ENOENT ? QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(folder)
+                               : errorText(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return QStringLiteral("„%1“ ist kein Ordner.").arg(folder);
+    }
+    return {};
 }
 
 } // namespace
@@ -75,19 +93,80 @@ QString errorText(int errorNumber) {
         return QStringLiteral("Der Vorgang wurde unterbrochen.");
     case ESTALE:
         return QStringLiteral("Die Datei auf dem Netzlaufwerk ist nicht mehr gültig.");
+    case EINVAL:
+        return QStringLiteral("Diese Datei lässt sich so nicht lesen oder schreiben.");
+    case EBADF:
+        return QStringLiteral("Die Datei ist dafür nicht geöffnet.");
+    case EXDEV:
+        return QStringLiteral("Die Datei liegt auf einem anderen Dateisystem.");
+    case ENOTEMPTY:
+        return QStringLiteral("Der Ordner ist nicht leer.");
+    case EOPNOTSUPP:
+        return QStringLiteral("Das Dateisystem kann das nicht.");
+    case EOVERFLOW:
+        return QStringLiteral("Die Datei ist für diesen Zugriff zu groß.");
+    case ESPIPE:
+        return QStringLiteral("Die Datei lässt sich nur der Reihe nach lesen.");
+    case EPIPE:
+        return QStringLiteral("Die Gegenseite hat die Verbindung geschlossen.");
+    case ETIMEDOUT:
+        return QStringLiteral("Das Netzlaufwerk antwortet nicht.");
+    case ENOLCK:
+        return QStringLiteral("Die Datei lässt sich nicht sperren.");
     default:
-        return QString::fromLocal8Bit(std::strerror(errorNumber));
+        return QStringLiteral("Das System meldet den Fehler Nummer %1.").arg(errorNumber);
     }
 }
 
-QString errorText(const QString& systemText) {
-    // Qt reports file errors with the system's text for the error number, not the number.
-    for (int error = 1; error < 256; ++error) {
-        if (systemText == QString::fromLocal8Bit(std::strerror(error))) {
-            return errorText(error);
-        }
+QString errorText(QFileDevice::FileError error) {
+    switch (error) {
+    case QFileDevice::ReadError:
+        return QStringLiteral("Beim Lesen ist ein Fehler aufgetreten.");
+    case QFileDevice::WriteError:
+        return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten.");
+    case QFileDevice::FatalError:
+        return QStringLiteral("Ein schwerer Fehler ist aufgetreten.");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("Es fehlt an Platz, Speicher oder freien Dateien.");
+    case QFileDevice::OpenError:
+        return QStringLiteral("Die Datei lässt sich nicht öffnen.");
+    case QFileDevice::AbortError:
+        return QStringLiteral("Der Vorgang wurde abgebrochen.");
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("Die Zeit für den Vorgang ist abgelaufen.");
+    case QFileDevice::RemoveError:
+        return QStringLiteral("Die Datei lässt sich nicht löschen.");
+    case QFileDevice::RenameError:
+        return QStringLiteral("Die Datei lässt sich nicht umbenennen.");
+    case QFileDevice::PositionError:
+        return QStringLiteral("Die Stelle in der Datei lässt sich nicht anspringen.");
+    case QFileDevice::ResizeError:
+        return QStringLiteral("Die Größe der Datei lässt sich nicht ändern.");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("Die Zugriffsrechte lassen sich nicht ändern.");
+    case QFileDevice::CopyError:
+        return QStringLiteral("Die Datei lässt sich nicht kopieren.");
+    case QFileDevice::NoError:
+    case QFileDevice::UnspecifiedError:
+        break;
     }
-    return systemText;
+    return QStringLiteral("Ein unbekannter Fehler ist aufgetreten.");
+}
+
+QString errorText(int errorNumber, QFileDevice::FileError error) {
+    return errorNumber != 0 ? errorText(errorNumber) : errorText(error);
+}
+
+QString notFoundMessage(const QString& path) {
+    return QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(path);
+}
+
+QString cannotReadMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(path, reason);
+}
+
+QString cannotWriteMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(path, reason);
 }
 
 QString notRegularFileReason(const QString& path) {
@@ -123,7 +202,7 @@ OpenResult openRegularFile(QFile& file, const QString& path) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {false, false, file.errorString()};
+        return {false, false, errorText(QFileDevice::OpenError)};
     }
     return {true, false, {}};
 }
@@ -160,16 +239,82 @@ QString readAtMost(QFile& file, qint64 limit, QByteArray& out) {
     return {};
 }
 
+QString plantedLink(const QString& path) {
+    // Walked one name at a time as the kernel does, so that a link in any folder on the
+    // way counts, and ".." after a link leads where the kernel would go.
+    QString absolute = path;
+    if (!absolute.startsWith(u'/')) {
+        absolute = QDir::currentPath() + u'/' + path;
+    }
+    QStringList pending = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString done; // the part walked so far, free of links; empty for "/"
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        if (name == QLatin1String(".")) {
+            continue;
+        }
+        if (name == QLatin1String("..")) {
+            done.truncate(std::max<qsizetype>(0, done.lastIndexOf(u'/')));
+            continue;
+        }
+        const QString here = done + u'/' + name;
+        const QByteArray hereName = QFile::encodeName(here);
+        struct stat st {};
+        if (::lstat(hereName.constData(), &st) != 0) {
+            return {}; // nothing further is there, so no link is followed
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            done = here;
+            continue;
+        }
+        struct stat folder {};
+        const QByteArray folderName =
+            QFile::encodeName(done.isEmpty() ? QStringLiteral("/") : done);
+        if (::stat(folderName.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+            (folder.st_mode & S_IWOTH) && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) {
+            return here;
+        }
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(hereName.constData(), target, sizeof target);
+        if (n <= 0 || ++links > 40) {
+            return {}; // a loop or a link that cannot be read: the write itself fails
+        }
+        const QString next = QFile::decodeName(QByteArray(target, n));
+        if (next.startsWith(u'/')) {
+            done.clear();
+        }
+        pending = next.split(u'/', Qt::SkipEmptyParts) + pending;
+    }
+    return {};
+}
+
 QString saveTargetProblem(const QString& path) {
+    if (const QString link = plantedLink(path); !link.isEmpty()) {
+        const QString what = link == QFileInfo(path).absoluteFilePath()
+                                 ? QStringLiteral("Das")
+                                 : QStringLiteral("„%1“").arg(link);
+        return QStringLiteral("%1 ist eine symbolische Verknüpfung, die ein anderer Benutzer in "
+                              "einem gemeinsamen Ordner angelegt hat; durch sie wird nicht "
+                              "geschrieben.")
+            .arg(what);
+    }
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0) {
-        return errno == ENOENT ? QString() : errorText(errno);
+        // Not there: what matters is whether its folder is.
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            return errorText(error);
+        }
+        const QString folder = folderProblem(path);
+        return folder.isEmpty() && error != ENOENT ? errorText(error) : folder;
     }
     if (S_ISLNK(st.st_mode)) {
         if (::stat(name.constData(), &st) != 0) {
             // A dangling link: saving would create its target, as for a new file.
-            return errno == ENOENT ? QString() : errorText(errno);
+            return errno == ENOENT ? folderProblem(QFileInfo(path).symLinkTarget())
+                                   : errorText(errno);
         }
     }
     if (!S_ISREG(st.st_mode)) {

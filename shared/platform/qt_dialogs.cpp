@@ -1,5 +1,6 @@
 #include "qt_dialogs.h"
 
+#include "file_list_locale.h"
 #include "modal_input.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -58,14 +61,40 @@ QLabel* messageLabel(QWidget* box, const QString& text) {
     return label;
 }
 
+// A message box whose buttons answer their access key without Alt too, as the boxes of
+// the system do: in "Änderungen sichern?" J, N and A answer at once.
+class MessageDialog final : public QDialog {
+public:
+    using QDialog::QDialog;
+    void addAnswer(QPushButton* button) { buttons_.append(button); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            for (QPushButton* button : std::as_const(buttons_)) {
+                const QKeySequence key = QKeySequence::mnemonic(button->text());
+                if (!key.isEmpty() && int(key[0].key()) == event->key()) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    QList<QPushButton*> buttons_;
+};
+
 } // namespace
 
 // Built by hand rather than as a QMessageBox: without an icon that box still keeps the
 // icon's margin, and its standard buttons carry the style's icons.
 MessageResult QtDialogs::messageBox(const QString& caption, const QString& text,
                                     MessageButtons buttons) {
-    QDialog box(ownerWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    MessageDialog box(ownerWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowCloseButtonHint);
     box.setWindowTitle(caption);
     auto* row = new QDialogButtonBox(&box);
     row->setCenterButtons(
@@ -77,6 +106,7 @@ MessageResult QtDialogs::messageBox(const QString& caption, const QString& text,
     auto add = [&](const QString& caption, QDialogButtonBox::ButtonRole role,
                    MessageResult answer) {
         QPushButton* button = row->addButton(caption, role);
+        box.addAnswer(button);
         QObject::connect(button, &QPushButton::clicked, &box, [&box, &result, answer] {
             result = answer;
             box.accept();
@@ -88,7 +118,7 @@ MessageResult QtDialogs::messageBox(const QString& caption, const QString& text,
         // The interface is German; Qt's own captions are English without translations.
         defaultButton = add(QStringLiteral("&Ja"), QDialogButtonBox::YesRole, MessageResult::Yes);
         add(QStringLiteral("&Nein"), QDialogButtonBox::NoRole, MessageResult::No);
-        add(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole, MessageResult::Cancel);
+        add(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole, MessageResult::Cancel);
     } else {
         defaultButton = add(QStringLiteral("OK"), QDialogButtonBox::AcceptRole, MessageResult::Ok);
     }
@@ -137,6 +167,7 @@ std::optional<QString> QtDialogs::openFile(const QString& caption, const QString
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Qt's own dialog, so that it looks and behaves the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileListLocale(&dialog));
     if (!fileName.isEmpty()) {
         const QFileInfo last(fileName);
         dialog.setDirectory(last.absolutePath());

@@ -2,6 +2,7 @@
 // offers usrGlimmra in the "Glimmra" group and builds widgets with their defaults;
 // a form that sets properties loads with them set.
 #include "glimmra/usrGlimmra.h"
+#include "ui_form.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,17 +75,23 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::newRow("Columns") << QByteArray("Columns") << QVariant(6);
         QTest::newRow("Rows") << QByteArray("Rows") << QVariant(8);
-        QTest::newRow("BackColor") << QByteArray("BackColor") << QVariant(0x000000u);
-        QTest::newRow("LedHighBackColor") << QByteArray("LedHighBackColor") << QVariant(0x0000FFu);
+        QTest::newRow("BackColor") << QByteArray("BackColor") << QVariant(QColor(0, 0, 0));
+        QTest::newRow("LedHighBackColor")
+            << QByteArray("LedHighBackColor") << QVariant(QColor(0xFF, 0, 0));
         QTest::newRow("LedHighBorderColor")
-            << QByteArray("LedHighBorderColor") << QVariant(0xC0C0FFu);
-        QTest::newRow("LedLoBackColor") << QByteArray("LedLoBackColor") << QVariant(0x000040u);
-        QTest::newRow("LedLoBorderColor") << QByteArray("LedLoBorderColor") << QVariant(0u);
-        QTest::newRow("Shape") << QByteArray("Shape") << QVariant(2);
-        QTest::newRow("Appearance") << QByteArray("Appearance") << QVariant(0);
-        QTest::newRow("BorderStyle") << QByteArray("BorderStyle") << QVariant(1);
+            << QByteArray("LedHighBorderColor") << QVariant(QColor(0xFF, 0xC0, 0xC0));
+        QTest::newRow("LedLoBackColor")
+            << QByteArray("LedLoBackColor") << QVariant(QColor(0x40, 0, 0));
+        QTest::newRow("LedLoBorderColor")
+            << QByteArray("LedLoBorderColor") << QVariant(QColor(0, 0, 0));
+        QTest::newRow("Shape") << QByteArray("Shape") << QVariant::fromValue(usrGlimmra::Oval);
+        QTest::newRow("Appearance")
+            << QByteArray("Appearance") << QVariant::fromValue(usrGlimmra::Flat);
+        QTest::newRow("BorderStyle")
+            << QByteArray("BorderStyle") << QVariant::fromValue(usrGlimmra::SingleLine);
         QTest::newRow("DrawWidth") << QByteArray("DrawWidth") << QVariant(1);
-        QTest::newRow("MousePointer") << QByteArray("MousePointer") << QVariant(0);
+        QTest::newRow("MousePointer")
+            << QByteArray("MousePointer") << QVariant::fromValue(usrGlimmra::DefaultPointer);
         QTest::newRow("DoubleWidth") << QByteArray("DoubleWidth") << QVariant(false);
         QTest::newRow("DoubleHeight") << QByteArray("DoubleHeight") << QVariant(false);
         QTest::newRow("Inverted") << QByteArray("Inverted") << QVariant(false);
@@ -104,6 +111,43 @@ private slots:
         QCOMPARE(widget->property(property.constData()), value);
     }
 
+    // The properties Designer offers: colours with its colour picker, the looks as
+    // named choices.
+    void propertyEditorTypes_data() {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QStringList>("choices");
+        for (const char* colour : {"BackColor", "LedHighBackColor", "LedHighBorderColor",
+                                   "LedLoBackColor", "LedLoBorderColor"}) {
+            QTest::newRow(colour) << QByteArray(colour) << QStringList();
+        }
+        QTest::newRow("Shape") << QByteArray("Shape")
+                               << QStringList{"Rectangle", "Square", "Oval", "Circle"};
+        QTest::newRow("MousePointer")
+            << QByteArray("MousePointer")
+            << QStringList{"DefaultPointer", "CrossPointer", "CustomPointer"};
+        QTest::newRow("Appearance") << QByteArray("Appearance") << QStringList{"Flat", "Sunken"};
+        QTest::newRow("BorderStyle")
+            << QByteArray("BorderStyle") << QStringList{"NoFrame", "SingleLine"};
+    }
+    void propertyEditorTypes() {
+        QFETCH(QByteArray, property);
+        QFETCH(QStringList, choices);
+        const QMetaObject& meta = usrGlimmra::staticMetaObject;
+        const QMetaProperty p = meta.property(meta.indexOfProperty(property.constData()));
+        QVERIFY(p.isValid());
+        QVERIFY2(p.hasNotifySignal(), property.constData());
+        if (choices.isEmpty()) {
+            QCOMPARE(p.metaType(), QMetaType::fromType<QColor>());
+            return;
+        }
+        QVERIFY(p.isEnumType());
+        QStringList keys;
+        for (int i = 0; i < p.enumerator().keyCount(); ++i) {
+            keys << QString::fromLatin1(p.enumerator().key(i));
+        }
+        QCOMPARE(keys, choices);
+    }
+
     void uiLoaderBuildsTheFormWithItsProperties() {
         QUiLoader ui;
         ui.clearPluginPaths();
@@ -116,32 +160,43 @@ private slots:
         QVERIFY2(form, qPrintable(ui.errorString()));
         auto* led = form->findChild<usrGlimmra*>("usrGlimmra1");
         QVERIFY(led);
-        QCOMPARE(led->geometry(), QRect(10, 20, 300, 70));
-        QCOMPARE(led->Columns(), 30);
-        QCOMPARE(led->Rows(), 7);
-        QCOMPARE(led->BackColor(), 0x112233u);
-        QCOMPARE(led->LedHighBackColor(), 0x00FF00u);
-        QCOMPARE(led->LedLoBackColor(), 0x004000u);
-        QCOMPARE(led->Shape(), 3);
-        QCOMPARE(led->BorderStyle(), 0);
-        QVERIFY(led->DoubleWidth());
-        // Left as the widget starts.
-        QCOMPARE(led->LedHighBorderColor(), 0xC0C0FFu);
-        QVERIFY(!led->DoubleHeight());
+        checkForm(*led);
+    }
 
-        // The loaded widget works: doubled text lights the LEDs of its 12-column cell.
-        led->PrintText(0, 0, QStringLiteral("I"));
-        bool lit = false;
-        for (int x = 0; x < 12; ++x) {
-            for (int y = 0; y < 7; ++y) {
-                lit = lit || led->GetLed(x, y);
-            }
-        }
-        QVERIFY(lit);
-        QVERIFY(!led->GetLed(12, 0));
+    void uicBuildsTheFormWithItsProperties() {
+        QWidget form;
+        Ui::Form ui;
+        ui.setupUi(&form);
+        checkForm(*ui.usrGlimmra1);
     }
 
 private:
+    static void checkForm(usrGlimmra& led) {
+        QCOMPARE(led.geometry(), QRect(10, 20, 300, 70));
+        QCOMPARE(led.Columns(), 30);
+        QCOMPARE(led.Rows(), 7);
+        QCOMPARE(led.BackColor(), 0x112233u);
+        QCOMPARE(led.LedHighBackColor(), 0x00FF00u);
+        QCOMPARE(led.LedLoBackColor(), 0x004000u);
+        QCOMPARE(led.Shape(), 3);
+        QCOMPARE(led.BorderStyle(), 0);
+        QVERIFY(led.DoubleWidth());
+        // Left as the widget starts.
+        QCOMPARE(led.LedHighBorderColor(), 0xC0C0FFu);
+        QVERIFY(!led.DoubleHeight());
+
+        // The loaded widget works: doubled text lights the LEDs of its 12-column cell.
+        led.PrintText(0, 0, QStringLiteral("I"));
+        bool lit = false;
+        for (int x = 0; x < 12; ++x) {
+            for (int y = 0; y < 7; ++y) {
+                lit = lit || led.GetLed(x, y);
+            }
+        }
+        QVERIFY(lit);
+        QVERIFY(!led.GetLed(12, 0));
+    }
+
     QPluginLoader loader_;
     QDesignerCustomWidgetInterface* plugin_ = nullptr;
 };

@@ -5,6 +5,7 @@
 # program from the prefix and one from the packages.
 # Usage: test_install.sh BUILD_DIR PROGRAM...
 set -euo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 shift
 programs=("$@")
@@ -15,6 +16,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
+# The project is MIT-licensed, as LICENSE and Debian's copyright file say.
+head -n 1 "$src/LICENSE" | grep -qx 'MIT License' || fail "LICENSE is not the MIT licence"
+grep -qx 'License: Expat' "$src/desktop/debian/copyright" || fail "the copyright file is not Expat"
+
+value() { sed -n "s/^$2=//p" "$1"; }
+comments=()
 for p in "${programs[@]}"; do
     id=org.example.glimmra.$p
     [ -x "$prefix/bin/$p" ] || fail "$p is not installed in bin"
@@ -24,17 +31,66 @@ for p in "${programs[@]}"; do
     grep -qx "Exec=$p" "$entry" || fail "desktop entry of $p does not start it"
     grep -qx "Icon=$id" "$entry" || fail "desktop entry of $p names another icon"
     grep -qx "Terminal=false" "$entry" || fail "desktop entry of $p opens a terminal"
-    grep -q "^Comment=Ein Programm, das .*QXGlimmra.ocx-Element realisiert\.$" "$entry" ||
-        fail "desktop entry of $p lacks the description"
-    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
-        fail "metainfo of $p is not valid"
-    for size in 32 48 64 128 256; do
+    grep -qx "StartupWMClass=$p" "$entry" || fail "desktop entry of $p matches no X11 window class"
+    # A readable name in German and in English, not the command.
+    for key in 'Name' 'Name\[en\]' 'Comment' 'Comment\[en\]' 'Keywords' 'Keywords\[en\]'; do
+        [ -n "$(value "$entry" "$key")" ] || fail "desktop entry of $p has no $key"
+    done
+    name=$(value "$entry" Name)
+    [ "$name" != "$p" ] && [ "$(value "$entry" 'Name\[en\]')" != "$p" ] ||
+        fail "desktop entry of $p is named after its command"
+    echo "$name" | grep -q '^[[:upper:]]' || fail "the name '$name' of $p is no German name"
+    # The comment says what this program does, not the component it was built on.
+    comment=$(value "$entry" Comment)
+    ! echo "$comment" | grep -qi 'QXGlimmra\|\.ocx\|Element' || fail "the comment of $p: $comment"
+    comments+=("$comment")
+    [ "$(value "$entry" Keywords | tr ';' '\n' | grep -c .)" -ge 3 ] ||
+        fail "desktop entry of $p has fewer than three keywords"
+
+    meta=$prefix/share/metainfo/$id.metainfo.xml
+    grep -qx '  <project_license>MIT</project_license>' "$meta" || fail "project licence of $p"
+    grep -qx '  <metadata_license>MIT</metadata_license>' "$meta" || fail "metadata licence of $p"
+    grep -qx "  <name>$name</name>" "$meta" || fail "the metadata of $p name it otherwise"
+    # Valid with every pedantic hint heeded: not even an informational finding.
+    report=$(appstreamcli validate --pedantic --no-net "$meta" 2>&1) ||
+        { echo "$report" >&2; fail "metainfo of $p is not valid"; }
+    ! echo "$report" | grep -E '^[EWIP]: ' >&2 || fail "appstreamcli finds fault with the metainfo of $p"
+
+    for size in 16 22 24 32 48 64 128 256; do
         icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
         [ -f "$icon" ] || fail "no $size px icon for $p"
         got=$(identify -format '%m %wx%h' "$icon")
         [ "$got" = "PNG ${size}x${size}" ] || fail "$icon is $got, not a ${size}x${size} PNG"
     done
+    # The scalable icon is a drawing of the same picture: rendered by another library at
+    # 256 pixels, it matches the 256 px icon.
+    svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
+    [ -f "$svg" ] || fail "no scalable icon for $p"
+    grep -q '<svg' "$svg" && ! grep -q '<image' "$svg" || fail "$svg is no vector drawing"
+    rsvg-convert -w 256 -h 256 "$svg" -o "$tmp/$p-svg.png" || fail "$svg does not render"
+    # (compare ends with 1 when the pictures differ at all.)
+    rmse=$({ compare -metric RMSE "$tmp/$p-svg.png" \
+        "$prefix/share/icons/hicolor/256x256/apps/$id.png" null: 2>&1 || true; } |
+        sed -n 's/.*(\(.*\))/\1/p')
+    awk -v e="$rmse" 'BEGIN { exit !(e != "" && e < 0.05) }' ||
+        fail "the scalable icon of $p differs from its 256 px icon (RMSE $rmse)"
 done
+dups=$(printf '%s\n' "${comments[@]}" | sort | uniq -d)
+[ -z "$dups" ] || fail "programs share the comment '$dups'"
+
+# No placeholder address anywhere in what is installed, the programs included.
+placeholders=$(grep -rlI 'example\.org' "$prefix" || true)
+[ -z "$placeholders" ] || fail "placeholder addresses in: $placeholders"
+placeholders=$(grep -rl 'example\.org' "$prefix/bin" || true)
+[ -z "$placeholders" ] || fail "placeholder addresses in: $placeholders"
+
+# A plain install keeps the licence and the README, and nothing of Debian's.
+doc=$prefix/share/doc
+cmp -s "$src/LICENSE" "$doc/glimmra/LICENSE" || fail "LICENSE is not installed in share/doc/glimmra"
+cmp -s "$src/README.md" "$doc/glimmra/README.md" || fail "README.md is not installed in share/doc/glimmra"
+[ "$(ls "$doc")" = glimmra ] || fail "share/doc holds $(ls "$doc" | tr '\n' ' ')"
+! find "$prefix" -name 'changelog.Debian*' -o -name copyright | grep . ||
+    fail "Debian's files in a plain install"
 grep -qx 'Categories=Utility;Clock;' "$prefix/share/applications/org.example.glimmra.dotclock.desktop" 2>/dev/null ||
     [ ! -f "$prefix/bin/dotclock" ] || fail "dotclock is not filed under Utility;Clock"
 
@@ -62,8 +118,9 @@ expected=$(for name in "${packages[@]}"; do echo "${name}_${version}_$arch.deb";
 [ "$built" = "$expected" ] || fail "expected the packages $(echo $expected), got $(echo $built)"
 deb() { echo "$tmp/pkg/${1}_${version}_$arch.deb"; }
 contents() { dpkg-deb -c "$(deb "$1")" | awk '{print $6}'; }
-has() { contents "$1" | grep -qx "./usr/$2" || fail "package $1 lacks /usr/$2"; }
-lacks() { ! contents "$1" | grep -q "^./usr/$2" || fail "package $1 holds /usr/$2"; }
+# grep reads the whole list: quitting at the first match would break the pipe.
+has() { contents "$1" | grep -x "./usr/$2" >/dev/null || fail "package $1 lacks /usr/$2"; }
+lacks() { ! contents "$1" | grep "^./usr/$2" >/dev/null || fail "package $1 holds /usr/$2"; }
 for name in "${packages[@]}"; do
     f=$(deb "$name")
     [ "$(dpkg-deb -f "$f" Package)" = "$name" ] || fail "package name of $f"
@@ -71,6 +128,9 @@ for name in "${packages[@]}"; do
     dpkg-deb -f "$f" Maintainer | grep -q '@example.org>' || fail "maintainer of $name"
     has "$name" "share/doc/$name/copyright"
     has "$name" "share/doc/$name/changelog.Debian.gz"
+    lacks "$name" "share/doc/glimmra/"
+    ! dpkg-deb -f "$f" | grep -i 'example\.org' | grep -v '^Maintainer:' ||
+        fail "package $name carries a placeholder address"
 done
 
 lib=libglimmra1
@@ -105,10 +165,18 @@ echo "$depends" | grep -q "libglimmra1 (>= $version)" || fail "$suite does not d
 for dep in libc6 libqt6widgets6 libqt6gui6 libqt6core6; do
     echo "$depends" | grep -q "$dep" || fail "Depends of $suite lacks $dep: $depends"
 done
+# Qt's dialogs in German, and Wayland sessions.
+recommends=$(dpkg-deb -f "$(deb $suite)" Recommends)
+for rec in qt6-translations-l10n qt6-wayland; do
+    echo "$recommends" | tr ',' '\n' | grep -qx " *$rec" || fail "$suite does not recommend $rec: $recommends"
+done
 for p in "${programs[@]}"; do
     has $suite "bin/$p"
     has $suite "share/applications/org.example.glimmra.$p.desktop"
-    has $suite "share/icons/hicolor/256x256/apps/org.example.glimmra.$p.png"
+    for size in 16x16 22x22 24x24 256x256; do
+        has $suite "share/icons/hicolor/$size/apps/org.example.glimmra.$p.png"
+    done
+    has $suite "share/icons/hicolor/scalable/apps/org.example.glimmra.$p.svg"
 done
 lacks $suite lib
 root=$tmp/root

@@ -179,8 +179,8 @@ void TestClockWindows::colourKeys() {
     for (const Press& p : presses) {
         QTest::keyClick(target, p.key, p.modifiers);
     }
-    QCOMPARE(widget->property(property.constData()).value<platform::Color>(),
-             platform::paletteColor(index));
+    QCOMPARE(widget->property(property.constData()).value<QColor>(),
+             platform::toQColor(platform::paletteColor(index)));
     QCOMPARE(dialogs.count(ScriptedDialogs::Kind::About), 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "glimmra/charset.h"
 #include "tool_fixture.h"
+#include "tool_process.h"
 
 #include <QImage>
 #include <QProcess>
@@ -10,17 +11,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
 const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using tooltest::Run;
 
 } // namespace
 
@@ -36,8 +34,12 @@ private slots:
     void commandLine();
     void checkGivesTheEditorsMessage();
     void importReportsWhatItTookAndRefused();
+    void importFallbacks_data();
+    void importFallbacks();
     void failuresLeaveTheOutputAlone_data();
     void failuresLeaveTheOutputAlone();
+    void writesAsTheEditorSaves_data();
+    void writesAsTheEditorSaves();
     void runsWithoutADisplay();
     void manualPageRenders();
     void installsBinaryAndManualPage();
@@ -57,12 +59,25 @@ void CharsetToolCli::initTestCase() {
     QVERIFY(dir_.isValid());
     QVERIFY(tooltest::writeFile(expand("{good}"), tooltest::randomSet().serialize()));
     QVERIFY(tooltest::writeFile(expand("{bad}"), "QXCharSet 1\n\n65\n.###..\n#...#.\nx\n"));
+    // A font that declares no charset, one with a glyph lacking its BITMAP, one with nothing
+    // but such glyphs.
+    QVERIFY(tooltest::writeFile(expand("{plain}"), tooltest::bdfFont({{'A', tooltest::ringRows},
+                                                                      {164, tooltest::barRows}})));
+    QVERIFY(tooltest::writeFile(
+        expand("{damaged}"),
+        tooltest::bdfFont({{'A', tooltest::ringRows}, {'B', {}}}, "ISO10646-1")));
+    QVERIFY(tooltest::writeFile(expand("{broken}"),
+                                tooltest::bdfFont({{'A', {}}, {'B', {}}}, "ISO10646-1")));
 }
 
 QString CharsetToolCli::expand(QString text) const {
     text.replace(QStringLiteral("{good}"), dir_.filePath(QStringLiteral("good.txt")));
     text.replace(QStringLiteral("{bad}"), dir_.filePath(QStringLiteral("bad.txt")));
     text.replace(QStringLiteral("{out}"), dir_.filePath(QStringLiteral("out")));
+    for (const char* font : {"plain", "damaged", "broken"}) {
+        text.replace(QStringLiteral("{%1}").arg(QLatin1StringView(font)),
+                     dir_.filePath(QStringLiteral("%1.bdf").arg(QLatin1StringView(font))));
+    }
     text.replace(QStringLiteral("{dir}"), dir_.path());
     return text;
 }
@@ -71,20 +86,10 @@ Run CharsetToolCli::run(QStringList args, const QProcessEnvironment& env) {
     for (QString& a : args) {
         a = expand(a);
     }
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir_.path());
-    p.start(program_, args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    tooltest::RunSetup setup;
+    setup.folder = dir_.path();
+    setup.env = env;
+    return tooltest::runTool(program_, args, setup);
 }
 
 void CharsetToolCli::commandLine_data() {
@@ -138,6 +143,22 @@ void CharsetToolCli::commandLine_data() {
         << QStringList{"export", "{good}", "--format", "c", "--name", "7seg", "-o", "{out}"} << 2
         << ""
         << "„7seg“ ist kein Name, den C erlaubt";
+    QTest::newRow("help on standard streams")
+        << QStringList{"--help"} << 0 << "Eine Datei oder Schrift „-“ ist die Standardeingabe"
+        << "";
+    QTest::newRow("unknown encoding")
+        << QStringList{"import", "{plain}", "--encoding", "KOI9", "-o", "{out}"} << 2 << ""
+        << "Die Kodierung „KOI9“ ist unbekannt";
+    QTest::newRow("encoding of a scalable font")
+        << QStringList{"import", dejaVu, "--size", "8", "--encoding", "KOI8-R", "-o", "{out}"} << 1
+        << ""
+        << "keine BDF- oder PCF-Schrift";
+    QTest::newRow("encoding is for import")
+        << QStringList{"export", "{good}", "--format", "c", "--encoding", "KOI8-R", "-o", "{out}"}
+        << 2 << ""
+        << "Die Option --encoding gilt nicht für export --format c.";
+    QTest::newRow("strict is for import") << QStringList{"check", "{good}", "--strict"} << 2 << ""
+                                          << "Die Option --strict gilt nicht für check.";
     QTest::newRow("scale too large")
         << QStringList{"export", "{good}", "--format", "png", "--scale", "33", "-o", "{out}"} << 2
         << ""
@@ -216,16 +237,97 @@ void CharsetToolCli::importReportsWhatItTookAndRefused() {
         QVERIFY(!notes.isEmpty() && !notes[0].isEmpty());
         const QRegularExpression note(
             crop ? QStringLiteral("^glimmra-charset: Zeichen \\d+ „.“ ragt .+ hinaus und wurde "
-                                  "abgeschnitten\\.$")
+                                  "(abgeschnitten|um \\d Reihen? gestaucht( und "
+                                  "abgeschnitten)?)\\.$")
                  : QStringLiteral("^glimmra-charset: Zeichen \\d+ „.“ passt nicht in 6 × 8 LEDs "
                                   "\\(ragt .+ hinaus\\) und behält das eingebaute Zeichen\\.$"));
         for (const QString& line : notes) {
             QVERIFY2(note.match(line).hasMatch(), qPrintable(line));
         }
-        QVERIFY2(r.out.contains(crop ? QStringLiteral("%1 davon abgeschnitten").arg(notes.size())
+        QVERIFY2(r.out.contains(crop ? QStringLiteral("%1 davon zugeschnitten").arg(notes.size())
                                      : QStringLiteral("%1 Zeichen passen nicht").arg(notes.size())),
                  qPrintable(r.out));
     }
+}
+
+void CharsetToolCli::importFallbacks_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err"); // each line of it
+    const QString five = misc + "5x7.pcf.gz";
+    // Of 218 printable codes, the font has "A" and "¤" (its 164 read as Unicode).
+    QTest::newRow("no charset: Unicode")
+        << QStringList{"import", "{plain}", "-o", "{out}"} << 0 << "2 von 256 Zeichen"
+        << "";
+    QTest::newRow("told ISO-8859-15: 164 is the euro")
+        << QStringList{"import", "{plain}", "--encoding", "ISO-8859-15", "-o", "{out}"} << 0
+        << "2 von 256 Zeichen"
+        << "";
+    QTest::newRow("told KOI8-R: 164 is no code of ours")
+        << QStringList{"import", "{plain}", "--encoding", "KOI8-R", "-o", "{out}"} << 0
+        << "1 von 256 Zeichen"
+        << "";
+    QTest::newRow("strict, fallbacks")
+        << QStringList{"import", "{plain}", "--strict", "-o", "{out}"} << 1 << "2 von 256"
+        << "--strict: 216 druckbare Zeichen behalten das eingebaute Zeichen; „{out}“ wurde nicht "
+           "geschrieben.";
+    // The controls a font lacks are blank in the built-in set too.
+    QTest::newRow("strict, only controls missing")
+        << QStringList{"import", five, "--strict", "-o", "{out}"} << 0 << "219 von 256"
+        << "";
+    QTest::newRow("strict, glyphs refused")
+        << QStringList{"import", dejaVu, "--size", "8", "--strict", "-o", "{out}"} << 1 << ""
+        << "Zeichen \\d+ „.“ passt nicht|--strict: \\d+ druckbare Zeichen behalten";
+    QTest::newRow("strict, glyphs cut")
+        << QStringList{"import", dejaVu, "--size", "8", "--crop", "--strict", "-o", "{out}"} << 0
+        << "davon zugeschnitten"
+        << "Zeichen \\d+ „.“ ragt .* hinaus und wurde";
+    QTest::newRow("verbose names every code")
+        << QStringList{"import", "{plain}", "--verbose", "-o", "{out}"} << 0 << "254 Zeichen fehlen"
+        << "Zeichen (\\d+|\\d+ „.“) fehlt in der Schrift und behält das eingebaute Zeichen\\.";
+    QTest::newRow("damaged glyph named")
+        << QStringList{"import", "{damaged}", "-o", "{out}"} << 0
+        << "1 Zeichen lässt sich aus der Schrift nicht lesen"
+        << "Zeichen 66 „B“ lässt sich aus der Schrift nicht lesen und behält das eingebaute "
+           "Zeichen\\.";
+    QTest::newRow("damaged glyph, strict")
+        << QStringList{"import", "{damaged}", "--strict", "-o", "{out}"} << 1 << ""
+        << "Zeichen 66 „B“ lässt sich|--strict: 217 druckbare";
+    QTest::newRow("strict, nothing on standard output")
+        << QStringList{"import", "{plain}", "--strict", "-o", "-"} << 1 << ""
+        << "„Standardausgabe“: 2 von 256|254 Zeichen fehlen|--strict: 216 druckbare Zeichen "
+           "behalten das eingebaute "
+           "Zeichen; „Standardausgabe“ wurde nicht geschrieben\\.";
+}
+
+void CharsetToolCli::importFallbacks() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString output = expand("{out}");
+    QFile::remove(output);
+    const Run r = run(args);
+    QVERIFY2(r.exitCode == exitCode,
+             qPrintable(QStringLiteral("exit %1: %2%3").arg(r.exitCode).arg(r.out, r.err)));
+    QVERIFY2(r.out.contains(out), qPrintable(r.out));
+    // A failed import writes nothing; one that worked writes a set that checks.
+    QCOMPARE(QFileInfo::exists(output), exitCode == 0 && args.contains("{out}"));
+    if (exitCode == 0 && args.contains("{out}")) {
+        QCOMPARE(run({"check", "{out}"}).exitCode, 0);
+    }
+    if (err.isEmpty()) {
+        QCOMPARE(r.err, QString());
+        return;
+    }
+    // Every message line is one of those expected, with the program's name first.
+    const QRegularExpression line(QStringLiteral("^(glimmra-charset: )?(%1)").arg(expand(err)));
+    const QStringList lines = r.err.trimmed().split(u'\n');
+    for (const QString& l : lines) {
+        QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
+    }
+    QVERIFY(lines.size() >= err.count(u'|') + 1);
 }
 
 void CharsetToolCli::failuresLeaveTheOutputAlone_data() {
@@ -235,8 +337,10 @@ void CharsetToolCli::failuresLeaveTheOutputAlone_data() {
                                 << "keine lesbare Schrift";
     QTest::newRow("nothing fits") << QStringList{"import", dejaVu, "--size", "40", "-o", "{out}"}
                                   << "Kein Zeichen der Schrift";
-    QTest::newRow("no Unicode map")
-        << QStringList{"import", misc + "5x7-KOI8-R.pcf.gz", "-o", "{out}"} << "Unicode";
+    QTest::newRow("damaged font") << QStringList{"import", "{broken}", "-o", "{out}"}
+                                  << "beschädigt";
+    QTest::newRow("strict with fallbacks")
+        << QStringList{"import", "{plain}", "--strict", "-o", "{out}"} << "--strict";
     QTest::newRow("C from a bad set")
         << QStringList{"export", "{bad}", "--format", "c", "-o", "{out}"} << "Zeile 6";
     QTest::newRow("BDF from a bad set")
@@ -256,6 +360,64 @@ void CharsetToolCli::failuresLeaveTheOutputAlone() {
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
     QCOMPARE(tooltest::readFile(out), QByteArray("keep me"));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+// The tool writes its output the one way the programs save: through no link that
+// another user planted in a shared folder, and in place where a user may write the file
+// but not the folder. Both need root, to hand a link or the run to another user.
+void CharsetToolCli::writesAsTheEditorSaves_data() {
+    QTest::addColumn<bool>("plantedLink"); // else: a read-only folder, run as nobody
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("link planted in a sticky shared folder")
+        << true << 1 << "ist eine symbolische Verknüpfung, die ein anderer Benutzer";
+    QTest::newRow("writable file in a read-only folder") << false << 0 << "";
+}
+
+void CharsetToolCli::writesAsTheEditorSaves() {
+    QFETCH(bool, plantedLink);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    if (::geteuid() != 0) {
+        QSKIP("needs root");
+    }
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString input = dir.filePath(QStringLiteral("in.txt"));
+    QVERIFY(tooltest::writeFile(input, tooltest::randomSet().serialize()));
+    const QString target = dir.filePath(QStringLiteral("target.h"));
+    QVERIFY(tooltest::writeFile(target, "keep me"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    QString output = folder + QStringLiteral("/out.h");
+    QStringList command{QStringLiteral("export"),   input,
+                        QStringLiteral("--format"), QStringLiteral("c"),
+                        QStringLiteral("-o"),       output};
+    QString program = program_;
+    if (plantedLink) {
+        QVERIFY(QFile::link(target, output));
+        QCOMPARE(::lchown(QFile::encodeName(output).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    } else {
+        QVERIFY(tooltest::writeFile(output, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(output).constData(), 0666), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), program_} +
+                  command;
+        program = QStringLiteral("setpriv");
+    }
+    QProcess p;
+    p.start(program, command);
+    QVERIFY(p.waitForFinished(60000));
+    const QString errText = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), exitCode);
+    QVERIFY2(errText.contains(err), qPrintable(errText));
+    QCOMPARE(tooltest::readFile(target), QByteArray("keep me"));
+    if (!plantedLink) {
+        QVERIFY(tooltest::readFile(output).contains("static const uint8_t"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"out.h"});
+    }
 }
 
 void CharsetToolCli::runsWithoutADisplay() {

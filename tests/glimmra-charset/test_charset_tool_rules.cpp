@@ -56,6 +56,8 @@ private slots:
     void everyCodeHasItsOwnCodePoint();
     void placement_data();
     void placement();
+    void squeezeKeepsAPartOnTop_data();
+    void squeezeKeepsAPartOnTop();
     void overflowIsDescribed_data();
     void overflowIsDescribed();
     void cNames_data();
@@ -172,6 +174,59 @@ void CharsetToolRules::placement() {
     QCOMPARE((QList<int>{p.overflow.left, p.overflow.right, p.overflow.top, p.overflow.bottom}),
              overflow);
     QCOMPARE(p.overflow.any(), overflow != QList<int>({0, 0, 0, 0}));
+}
+
+void CharsetToolRules::squeezeKeepsAPartOnTop_data() {
+    QTest::addColumn<QStringList>("rows"); // all above the baseline but where told
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("squeezed");
+    QTest::addColumn<QStringList>("cell"); // placed on baseline row 6, cut where still needed
+
+    // The dots stay; of the equal rows, the highest run gives one.
+    QTest::newRow("umlaut one row too tall")
+        << QStringList{".#.#.", ".....", ".###.", "#...#", "#...#", "#####", "#...#", "#...#"} << 8
+        << 1 << QStringList{".#.#..", "......", ".###..", "#...#.",
+                            "#####.", "#...#.", "#...#.", "......"};
+    QTest::newRow("two rows: the longest run first")
+        << QStringList{".#.#.", ".....", ".###.", "#...#", "#...#",
+                       "#####", "#...#", "#...#", "#...#"}
+        << 9 << 2 << QStringList{".#.#..", "......", ".###..", "#...#.",
+                                 "#####.", "#...#.", "#...#.", "......"};
+    // With no equal rows, the blank row goes and the dots touch the letter.
+    QTest::newRow("only the gap can go")
+        << QStringList{"#.#", "...", ".#.", "#.#", ".#.", "#.#", ".#.", "#.#"} << 8 << 1
+        << QStringList{"#.#...", ".#....", "#.#...", ".#....",
+                       "#.#...", ".#....", "#.#...", "......"};
+    // Rows below the baseline are never taken, even where they repeat.
+    QTest::newRow("descender left alone")
+        << QStringList{".#.#.", ".....", ".###.", "#...#", "#####",
+                       "#....", ".###.", "....#", "....#", ".###."}
+        << 8 << 1 << QStringList{".#.#..", ".###..", "#...#.", "#####.",
+                                 "#.....", ".###..", "....#.", "....#."};
+    // Nothing set apart on top: cut as it is.
+    QTest::newRow("no part apart")
+        << QStringList{"###", "#.#", "#.#", "#.#", "#.#", "#.#", "#.#", "#.#", "###"} << 9 << 0
+        << QStringList{"#.#...", "#.#...", "#.#...", "#.#...",
+                       "#.#...", "#.#...", "###...", "......"};
+    QTest::newRow("fits already") << QStringList{"#", ".", "#"} << 3 << 0
+                                  << QStringList{"......", "......", "......", "......",
+                                                 "#.....", "......", "#.....", "......"};
+    // A blank row under everything sets nothing apart.
+    QTest::newRow("blank rows below the glyph")
+        << QStringList{"#.#", "#.#", "...", "..."} << 9 << 0
+        << QStringList{"......", "......", "......", "......",
+                       "......", "......", "......", "......"};
+}
+
+void CharsetToolRules::squeezeKeepsAPartOnTop() {
+    QFETCH(QStringList, rows);
+    QFETCH(int, top);
+    QFETCH(int, squeezed);
+    QFETCH(QStringList, cell);
+    MonoBitmap b = bitmap(rows, 0, top);
+    QCOMPARE(squeezeToFit(b, 6), squeezed);
+    QCOMPARE(b.height, static_cast<int>(rows.size()) - squeezed);
+    QCOMPARE(picture(placeGlyph(b, 6).glyph), cell);
 }
 
 void CharsetToolRules::overflowIsDescribed_data() {

@@ -19,6 +19,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -586,9 +587,8 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
         const std::pair<const char*, const char*> faults[] = {
-            {"disk full", "der Datenträger ist wohl voll."},
+            {"disk full", "Die Datei wird zu groß."},
             {"folder in place", "Das ist ein Ordner, keine gewöhnliche Datei."},
-            {"read-only folder", "Der Zugriff wurde verweigert."},
             {"read-only file", "Der Zugriff wurde verweigert."},
             {"full file system", "Auf dem Datenträger ist kein Platz mehr frei."},
             {"read-only mount", "Das Dateisystem ist schreibgeschützt."}};
@@ -633,8 +633,8 @@ private slots:
             std::optional<ReadOnlyRemount> readOnly;
             if (fault == "disk full") {
                 limit.emplace();
-            } else if (fault == "read-only folder" || fault == "read-only file") {
-                frozen.emplace(fault == "read-only file" ? "QXCharSet.txt" : ".");
+            } else if (fault == "read-only file") {
+                frozen.emplace("QXCharSet.txt");
                 if (!frozen->error().isEmpty()) {
                     QSKIP(
                         qPrintable("cannot set the immutable attribute here: " + frozen->error()));
@@ -686,6 +686,31 @@ private slots:
             QVERIFY(onDisk.load("QXCharSet.txt"));
             QCOMPARE(onDisk.glyph(65), drawn);
         }
+    }
+
+    // A folder that forbids new files (immutable, so that root meets it too) leaves no room
+    // for the temporary file; the file itself may be written, so it is written in place.
+    void saveInAFolderThatForbidsNewFiles() {
+        EditorFixture f;
+        writeFile("QXCharSet.txt", fileWithDotForA() + QByteArray(50000, '#'));
+        glyphforge::frmMain& w = f.open();
+        storeDrawing(w);
+        struct stat before {};
+        QCOMPARE(::stat("QXCharSet.txt", &before), 0);
+        {
+            Immutable frozen(".");
+            if (!frozen.error().isEmpty()) {
+                QSKIP(qPrintable("cannot set the immutable attribute here: " + frozen.error()));
+            }
+            w.mCharsetSave->trigger();
+        }
+        QCOMPARE(f.dialogs.messages(), QStringList{});
+        QVERIFY(!w.CharsetChanged());
+        struct stat after {};
+        QCOMPARE(::stat("QXCharSet.txt", &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        // The longer old text is cut where the new one ends.
+        QCOMPARE(readFile("QXCharSet.txt"), w.usrGlimmra1->GetCharset().serialize());
     }
 
     // A save through a link to something that is no regular file is refused and leaves it

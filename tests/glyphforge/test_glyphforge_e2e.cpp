@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -108,7 +109,10 @@ QString glyphText(const std::optional<glimmra::Glyph>& g) {
 // keyboard layout given, focused and ready for keys.
 class Editor {
 public:
-    explicit Editor(const QString& layout = QStringLiteral("us")) {
+    // `asUserInReadOnlyFolder`: the editor runs as the user nobody, in a folder of mode
+    // 0555 that holds a character-set file of mode 0666.
+    explicit Editor(const QString& layout = QStringLiteral("us"),
+                    bool asUserInReadOnlyFolder = false) {
         if (!x.isRunning()) {
             error_ = x.error();
             return;
@@ -129,7 +133,20 @@ public:
             error_ = QStringLiteral("the character set was not written");
             return;
         }
-        x.launch(qEnvironmentVariable("BIN_glyphforge"), {}, dir_.path());
+        const QString program = qEnvironmentVariable("BIN_glyphforge");
+        if (asUserInReadOnlyFolder) {
+            if (::chmod(QFile::encodeName(file()).constData(), 0666) != 0 ||
+                ::chmod(QFile::encodeName(dir_.path()).constData(), 0555) != 0) {
+                error_ = QStringLiteral("the folder cannot be made read-only");
+                return;
+            }
+            process = x.launch(QStringLiteral("setpriv"),
+                               {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), program},
+                               dir_.path());
+        } else {
+            process = x.launch(program, {}, dir_.path());
+        }
         id_ = x.waitForWindow(caption, 60000);
         if (id_.isEmpty()) {
             error_ = QStringLiteral("the editor window did not appear");
@@ -157,8 +174,11 @@ public:
     }
     void clickButton(QPoint p) { x.click(p.x(), p.y()); }
 
+    QString file() const { return QDir(dir_.path()).filePath(QStringLiteral("QXCharSet.txt")); }
+
     e2e::XSession x;
     EditorScreen screen;
+    QProcess* process = nullptr;
 
 private:
     QTemporaryDir dir_;
@@ -382,6 +402,74 @@ private slots:
         QVERIFY2(e.waitForGlyph(dotDrawingMarked),
                  qPrintable(QStringLiteral("the grid shows ") + glyphText(e.glyph())));
     }
+    // The question on closing answers its buttons' letters without Alt, pressed on the
+    // real box: J saves and ends, N ends, A stays.
+    void closingQuestionAnswersItsLetters_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("j") << "j" << true << true;
+        QTest::newRow("n") << "n" << true << false;
+        QTest::newRow("a") << "a" << false << false;
+    }
+    void closingQuestionAnswersItsLetters() {
+        QFETCH(QString, key);
+        QFETCH(bool, ends);
+        QFETCH(bool, saves);
+        Editor e;
+        QVERIFY2(e.error().isEmpty(), qPrintable(e.error()));
+        const glimmra::Glyph blank{};
+        e.clickButton(e.screen.clearButton());
+        e.clickButton(e.screen.changeButton());
+        QVERIFY(e.waitForGlyph(blank));
+        QVERIFY2(openCharsetMenu(e.x, e.screen), "the menu did not open");
+        e.x.key("b");
+        const QString title = QStringLiteral("glyphforge");
+        const QString box = e.x.waitForWindow(title, 30000);
+        QVERIFY2(!box.isEmpty(), "no question on closing");
+        e.x.focus(box);
+        e.x.key(key);
+        QVERIFY2(e.x.waitForWindowGone(title), "the key did not answer the question");
+        if (ends) {
+            QVERIFY2(e.process->state() == QProcess::NotRunning ||
+                         e.process->waitForFinished(30000),
+                     "the editor did not end");
+            QCOMPARE(e.process->exitCode(), 0);
+        } else {
+            QVERIFY(!e.x.waitForWindow(caption, 5000).isEmpty());
+            QCOMPARE(e.process->state(), QProcess::Running);
+        }
+        glimmra::Charset onDisk;
+        QVERIFY(onDisk.load(e.file()));
+        QCOMPARE(onDisk.glyph(65), saves ? blank : codeGlyph(65));
+    }
+
+    // A user without override rights saves a file he may write in a folder he may not:
+    // in place, without a message, and the file stays the owner's.
+    void savesAsAUserInAReadOnlyFolder() {
+        Editor e(QStringLiteral("us"), true);
+        QVERIFY2(e.error().isEmpty(), qPrintable(e.error()));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(e.file()).constData(), &before), 0);
+        const glimmra::Glyph blank{};
+        e.clickButton(e.screen.clearButton());
+        e.clickButton(e.screen.changeButton());
+        QVERIFY(e.waitForGlyph(blank));
+        QVERIFY2(openCharsetMenu(e.x, e.screen), "the menu did not open");
+        e.x.key("s");
+        glimmra::Charset onDisk;
+        QVERIFY2(e2e::waitUntil([&] { return onDisk.load(e.file()) && onDisk.glyph(65) == blank; },
+                                20000),
+                 "the glyph was not saved");
+        QVERIFY2(e.x.waitForWindow(QStringLiteral("glyphforge"), 2000).isEmpty(),
+                 "a message came up");
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(e.file()).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_mode & 07777, mode_t(0666));
+    }
+
     // A FIFO named like the file, with no writer: the start and "&Laden" report it and go
     // on, where opening it would wait for a writer for good.
     void fifoInPlaceOfTheFile() {

@@ -319,7 +319,8 @@ private slots:
         FailingDevice device("A\nB\n");
         const auto result = readTextLines(device);
         QVERIFY(!result.ok);
-        QCOMPARE(result.error, QStringLiteral("Eingabe-/Ausgabefehler"));
+        // The device's own text may be in any language; the reason is the suite's own.
+        QCOMPARE(result.error, QStringLiteral("Beim Lesen ist ein Fehler aufgetreten."));
     }
 
     // Nothing that is not a regular file is read, and nothing of it blocks: a FIFO

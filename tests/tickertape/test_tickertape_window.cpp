@@ -596,7 +596,9 @@ private slots:
         QAction* actions[] = {f.window.mColorFrameBack, f.window.mColorLedHighBack,
                               f.window.mColorLedHighBorder, f.window.mColorLedLoBack,
                               f.window.mColorLedLoBorder};
-        auto read = [&](int i) { return g.property(colourProperties[i]).toUInt(); };
+        auto read = [&](int i) {
+            return platform::fromQColor(g.property(colourProperties[i]).value<QColor>());
+        };
         std::array<platform::Color, 5> before{};
         for (int i = 0; i < 5; ++i) {
             before[i] = read(i);

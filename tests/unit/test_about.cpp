@@ -30,7 +30,8 @@ about::AboutInfo sampleInfo() {
     info.title = QStringLiteral("pegjump");
     info.description = QStringLiteral(
         "Ein Programm, das das Spiel Nimm mit dem QXGlimmra.ocx-Element realisiert.");
-    info.comments = about::buildComments();
+    // A build that names a contact line; by default there is none.
+    info.comments = QStringLiteral("Kontakt: Glimmra-Team");
     return info;
 }
 
@@ -65,8 +66,7 @@ void TestAbout::textsFilledOnLoad() {
     QCOMPARE(dialog.lblTitle->text(), QStringLiteral("pegjump"));
     QCOMPARE(dialog.lblVersion->text(), QStringLiteral("Version 1.0.0"));
     QCOMPARE(dialog.lblDescription->text(), sampleInfo().description);
-    QCOMPARE(dialog.lblDisclaimer->text(),
-             QStringLiteral("kontakt@example.org · https://example.org"));
+    QCOMPARE(dialog.lblDisclaimer->text(), QStringLiteral("Kontakt: Glimmra-Team"));
     QCOMPARE(dialog.cmdSysInfo->text(), QStringLiteral("&Systeminfo..."));
     QVERIFY(dialog.cmdOK->isDefault());
 }

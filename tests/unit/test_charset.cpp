@@ -5,6 +5,7 @@
 #include "unusual_files.h"
 
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -170,6 +171,20 @@ void TestCharset::malformedFileChangesNothing_data() {
         << QByteArray("QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......")
         << 9;
     QTest::newRow("file ends after the code") << QByteArray("QXCharSet 1\n\n65\n") << 3;
+    // A file saved in another encoding is refused for its encoding, not for its header.
+    const QString utf16 = QStringLiteral("QXCharSet 1\n65\n");
+    const auto bytesOf = [](const QString& text, QStringConverter::Encoding encoding) {
+        return QByteArray(QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(text));
+    };
+    QTest::newRow("UTF-16 LE with byte order mark")
+        << bytesOf(utf16, QStringConverter::Utf16LE) << 1;
+    QTest::newRow("UTF-16 BE with byte order mark")
+        << bytesOf(utf16, QStringConverter::Utf16BE) << 1;
+    QTest::newRow("UTF-32 LE with byte order mark")
+        << bytesOf(utf16, QStringConverter::Utf32LE) << 1;
+    QTest::newRow("UTF-16 without byte order mark")
+        << QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(utf16)) << 1;
+    QTest::newRow("a zero byte further down") << QByteArray("QXCharSet 1\n\n65\0\n", 17) << 3;
     QTest::newRow("next code where a row belongs")
         << QByteArray(
                "QXCharSet 1\n65\n......\n......\n......\n......\n......\n......\n......\n66\n")
@@ -187,7 +202,13 @@ void TestCharset::malformedFileChangesNothing() {
     QVERIFY(set == before);
     QVERIFY2(result.error.startsWith(QStringLiteral("Zeile %1:").arg(line)),
              qPrintable(result.error));
-    if (QByteArray(QTest::currentDataTag()).startsWith("file ends")) {
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag.startsWith("UTF-") || tag.contains("zero byte")) {
+        QVERIFY2(result.error.contains(QStringLiteral("falsche Zeichenkodierung")),
+                 qPrintable(result.error));
+        QVERIFY2(!result.error.contains(QStringLiteral("Kopfzeile")), qPrintable(result.error));
+    }
+    if (tag.startsWith("file ends")) {
         QVERIFY2(result.error.contains(QStringLiteral("die Datei endet")),
                  qPrintable(result.error));
     }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,7 +24,7 @@ private slots:
     void kinds();
     void errorTexts_data();
     void errorTexts();
-    void systemTextsInGerman();
+    void everyReasonIsGermanSentence();
     void readAtMost();
 
 private:
@@ -123,30 +124,48 @@ void TestFileAccess::errorTexts_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("access") << EACCES << "Der Zugriff wurde verweigert.";
     QTest::newRow("not permitted") << EPERM << "Der Zugriff wurde verweigert.";
+    QTest::newRow("missing") << ENOENT << "Die Datei wurde nicht gefunden.";
     QTest::newRow("full") << ENOSPC << "Auf dem Datenträger ist kein Platz mehr frei.";
     QTest::newRow("read-only") << EROFS << "Das Dateisystem ist schreibgeschützt.";
     QTest::newRow("i/o") << EIO
                          << "Beim Lesen oder Schreiben ist ein Ein-/Ausgabefehler aufgetreten.";
     QTest::newRow("no device") << ENXIO << "Das Gerät gibt es nicht.";
-    // Without a German text the system's own stands, never nothing.
-    QTest::newRow("other") << EXDEV << QString::fromLocal8Bit(std::strerror(EXDEV));
+    // What reading /proc/self/clear_refs answers.
+    QTest::newRow("invalid") << EINVAL << "Diese Datei lässt sich so nicht lesen oder schreiben.";
+    QTest::newRow("other file system") << EXDEV << "Die Datei liegt auf einem anderen Dateisystem.";
+    // A number the table lacks is named by its number, never in the system's words.
+    QTest::newRow("not in the table")
+        << EDOM << QStringLiteral("Das System meldet den Fehler Nummer %1.").arg(EDOM);
+    QTest::newRow("no number at all") << 100000 << "Das System meldet den Fehler Nummer 100000.";
 }
 
 void TestFileAccess::errorTexts() {
     QFETCH(int, error);
     QFETCH(QString, text);
     QCOMPARE(platform::errorText(error), text);
+    // With a kind of file error beside it, the number still decides.
+    QCOMPARE(platform::errorText(error, QFileDevice::WriteError), text);
 }
 
-void TestFileAccess::systemTextsInGerman() {
-    // Qt passes on the system's text for an error number; the number behind it is found.
-    QCOMPARE(platform::errorText(QString::fromLocal8Bit(std::strerror(EPERM))),
-             QStringLiteral("Der Zugriff wurde verweigert."));
-    QCOMPARE(platform::errorText(QString::fromLocal8Bit(std::strerror(ENOSPC))),
-             QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei."));
-    // A text that is no error number's stays as it is.
-    QCOMPARE(platform::errorText(QStringLiteral("Filename refers to a directory")),
-             QStringLiteral("Filename refers to a directory"));
+void TestFileAccess::everyReasonIsGermanSentence() {
+    // Under LANG=C the system's texts are English: none may show.
+    std::setlocale(LC_ALL, "C");
+    for (int error = 1; error < 200; ++error) {
+        const QString text = platform::errorText(error);
+        QVERIFY2(text != QString::fromLocal8Bit(std::strerror(error)), qPrintable(text));
+        QVERIFY2(text.endsWith(u'.'), qPrintable(text));
+    }
+    // Qt's kinds of file error, where no number is known.
+    const std::pair<QFileDevice::FileError, const char*> kinds[] = {
+        {QFileDevice::ReadError, "Beim Lesen ist ein Fehler aufgetreten."},
+        {QFileDevice::WriteError, "Beim Schreiben ist ein Fehler aufgetreten."},
+        {QFileDevice::OpenError, "Die Datei lässt sich nicht öffnen."},
+        {QFileDevice::RenameError, "Die Datei lässt sich nicht umbenennen."},
+        {QFileDevice::UnspecifiedError, "Ein unbekannter Fehler ist aufgetreten."}};
+    for (const auto& [kind, text] : kinds) {
+        QCOMPARE(platform::errorText(kind), QString::fromUtf8(text));
+        QCOMPARE(platform::errorText(0, kind), QString::fromUtf8(text));
+    }
 }
 
 void TestFileAccess::readAtMost() {
@@ -169,6 +188,12 @@ void TestFileAccess::readAtMost() {
     QByteArray out;
     QCOMPARE(platform::readAtMost(memory, 16, out), platform::errorText(EIO));
     QVERIFY(out.isEmpty());
+    // A file that refuses reads as such: the German sentence, not "Invalid argument".
+    QFile refs;
+    if (platform::openRegularFile(refs, QStringLiteral("/proc/self/clear_refs")).ok) {
+        QCOMPARE(platform::readAtMost(refs, 16, out),
+                 QStringLiteral("Diese Datei lässt sich so nicht lesen oder schreiben."));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileAccess)

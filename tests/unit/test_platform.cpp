@@ -48,6 +48,8 @@ private slots:
     void timeTexts();
     void realDialogButtons_data();
     void realDialogButtons();
+    void questionAnswersItsLetters_data();
+    void questionAnswersItsLetters();
     void messageBoxLooksPlainOverItsWindow_data();
     void messageBoxLooksPlainOverItsWindow();
     void fileDialogStartsAtTheGivenFile();
@@ -404,14 +406,15 @@ void TestPlatform::realDialogButtons_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("typed");
     const QStringList ok{QStringLiteral("OK")};
-    const QStringList yesNoCancel{QStringLiteral("&Ja"), QStringLiteral("&Nein"),
-                                  QStringLiteral("Abbrechen")};
+    // Sorted; every button of the question has its access key.
+    const QStringList yesNoCancel{QStringLiteral("&Abbrechen"), QStringLiteral("&Ja"),
+                                  QStringLiteral("&Nein")};
     const QStringList input{QStringLiteral("Abbrechen"), QStringLiteral("OK")};
     const QString hallo = QStringLiteral("Hallo");
     QTest::newRow("message OK") << 0 << "OK" << ok << "Ok" << hallo;
     QTest::newRow("question Ja") << 1 << "&Ja" << yesNoCancel << "Yes" << hallo;
     QTest::newRow("question Nein") << 1 << "&Nein" << yesNoCancel << "No" << hallo;
-    QTest::newRow("question Abbrechen") << 1 << "Abbrechen" << yesNoCancel << "Cancel" << hallo;
+    QTest::newRow("question Abbrechen") << 1 << "&Abbrechen" << yesNoCancel << "Cancel" << hallo;
     QTest::newRow("input OK") << 2 << "OK" << input << hallo << hallo;
     QTest::newRow("input Abbrechen") << 2 << "Abbrechen" << input << "(cancelled)" << hallo;
     // A line edit keeps 32767 characters unless told otherwise; a typed text may be longer.
@@ -462,6 +465,72 @@ void onceOpen(std::function<void(QDialog*)> check, Qt::Key key) {
 }
 
 } // namespace
+
+// As in the system's boxes, a button's letter answers without Alt; other letters and
+// Ctrl with a letter do nothing.
+void TestPlatform::questionAnswersItsLetters_data() {
+    QTest::addColumn<int>("buttons"); // 0 OK, 1 Yes/No/Cancel
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("pressed"); // keys it took to close the box
+    QTest::newRow("J") << 1 << "J"
+                       << "Yes" << 1;
+    QTest::newRow("N") << 1 << "N"
+                       << "No" << 1;
+    QTest::newRow("A") << 1 << "A"
+                       << "Cancel" << 1;
+    QTest::newRow("capital J") << 1 << "Shift+J"
+                               << "Yes" << 1;
+    QTest::newRow("Alt+N still") << 1 << "Alt+N"
+                                 << "No" << 1;
+    QTest::newRow("another letter, then N") << 1 << "X, N"
+                                            << "No" << 2;
+    QTest::newRow("Ctrl+J, then A") << 1 << "Ctrl+J, A"
+                                    << "Cancel" << 2;
+    QTest::newRow("OK box: a letter, then Return") << 0 << "J, Return"
+                                                   << "Ok" << 2;
+}
+
+void TestPlatform::questionAnswersItsLetters() {
+    QFETCH(int, buttons);
+    QFETCH(QString, keys);
+    QFETCH(QString, answer);
+    QFETCH(int, pressed);
+    QMainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QKeySequence sequence = QKeySequence::fromString(keys);
+    int sent = 0;
+    int idle = 0;
+    bool forcedClose = false;
+    // Each key once the box is up, to the widget with the focus, as the keyboard sends it;
+    // the next only while the box is still open. A box that outlives its keys is closed,
+    // so that a fault fails the test rather than holding it.
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        if (sent >= sequence.count()) {
+            if (++idle > 10) {
+                forcedClose = true;
+                dialog->reject();
+            }
+            return;
+        }
+        const QKeyCombination key = sequence[static_cast<uint>(sent++)];
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    });
+    timer.start(20);
+    const platform::MessageResult result = platform::QtDialogs().messageBox(
+        QStringLiteral("glyphforge"), QStringLiteral("Änderungen sichern?"),
+        buttons == 1 ? platform::MessageButtons::YesNoCancel : platform::MessageButtons::Ok);
+    QVERIFY2(!forcedClose, "the keys left the box open");
+    QCOMPARE(resultName(result), answer);
+    QCOMPARE(sent, pressed);
+}
 
 void TestPlatform::messageBoxLooksPlainOverItsWindow_data() {
     QTest::addColumn<int>("buttons"); // 0 OK, 1 Yes/No/Cancel

@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -59,8 +60,10 @@ private slots:
     void ledsSpreadEvenly();
     void changeRepaintsOnlyItsLed();
     void crispAtDevicePixels();
-    void everyLedAlike_data();
-    void everyLedAlike();
+    void evenAtEveryPitch_data();
+    void evenAtEveryPitch();
+    void fewerPixelsThanLeds_data();
+    void fewerPixelsThanLeds();
     void ledsFillAnySize_data();
     void ledsFillAnySize();
     void frameLeavingNoRoom_data();
@@ -208,71 +211,262 @@ void TestWidgetDrawing::crispAtDevicePixels() {
     QCOMPARE(shot.image.pixel(px + int(2 * shot.dpr) + 1, py) & 0xFFFFFF, rgbOf(0x00FF00));
 }
 
-void TestWidgetDrawing::everyLedAlike_data() {
-    QTest::addColumn<double>("cell"); // the widget's size over the grid, frame included
-    for (const double cell : {2.0, 3.0, 4.0, 5.0, 7.0, 10.5, 12.0, 30.0}) {
-        QTest::addRow("%g px", cell) << cell;
+// Runs of marked pixels along a line: where each starts and how long it is.
+QList<std::pair<int, int>> runsOf(const QList<bool>& marks) {
+    QList<std::pair<int, int>> runs;
+    for (int i = 0; i < marks.size(); ++i) {
+        if (marks[i] && (i == 0 || !marks[i - 1])) {
+            runs.append({i, 0});
+        }
+        if (marks[i]) {
+            ++runs.last().second;
+        }
+    }
+    return runs;
+}
+
+int spread(const QList<int>& values) {
+    return values.isEmpty() ? 0
+                            : *std::max_element(values.begin(), values.end()) -
+                                  *std::min_element(values.begin(), values.end());
+}
+
+void TestWidgetDrawing::evenAtEveryPitch_data() {
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("frame"); // 0 none, 1 a line, 2 sunken
+    QTest::addColumn<int>("drawWidth");
+    for (const int shape : {0, 1, 2, 3}) {
+        for (const int frame : {0, 1, 2}) {
+            QTest::addRow("shape %d, frame %d", shape, frame) << shape << frame << 1;
+        }
+        QTest::addRow("shape %d, wide rim", shape) << shape << 1 << 4;
     }
 }
 
-void TestWidgetDrawing::everyLedAlike() {
-    // Read in logical pixels, which are device pixels only at ratio 1.
-    if (w->devicePixelRatioF() != 1) {
-        QSKIP("cells are read through their logical rectangles");
+// Read from the pixels alone, at every device width from 2 to 14 pixels a LED: the grid
+// looks even (rectangles tile, other shapes keep equal gaps and bodies), and every LED
+// shows its rim where it is large enough, its inside always.
+void TestWidgetDrawing::evenAtEveryPitch() {
+    QFETCH(int, shape);
+    QFETCH(int, frame);
+    QFETCH(int, drawWidth);
+    constexpr int columns = 12;
+    constexpr int rows = 3;
+    w->SetColumns(columns);
+    w->SetRows(rows);
+    w->SetShape(shape);
+    w->SetBorderStyle(frame > 0);
+    w->SetAppearance(frame > 1);
+    w->SetDrawWidth(drawWidth);
+    // A chequer board, so that the cells of rectangles show where they meet.
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            w->SetLed(x, y, (x + y) % 2 == 0);
+        }
     }
-    QFETCH(double, cell);
-    w->SetColumns(18);
-    w->SetRows(10);
-    w->resize(int(std::lround(18 * cell)), int(std::lround(10 * cell)));
-    w->SetAllLeds(true);
     const QRgb back = rgbOf(0x404040);
-    for (const int shape : {0, 1, 2, 3}) {
-        for (const auto& [borderStyle, appearance, frame] :
-             {std::tuple{0, 0, 0}, {1, 0, 1}, {1, 1, 2}}) {
-            for (const int drawWidth : {1, 5}) {
-                w->SetShape(shape);
-                w->SetBorderStyle(borderStyle);
-                w->SetAppearance(appearance);
-                w->SetDrawWidth(drawWidth);
-                const QString where = QStringLiteral("shape %1, frame %2, rim %3")
-                                          .arg(shape)
-                                          .arg(frame)
-                                          .arg(drawWidth);
-                const QImage image = shoot(*w).image;
-                QSize led = w->LedRect(0, 0).size();
-                for (int x = 0; x < 18; ++x) {
-                    led = led.boundedTo(w->LedRect(x, 0).size());
+    const QRgb fills[2] = {rgbOf(0x008000), rgbOf(0x00FF00)};
+    const QRgb rims[2] = {rgbOf(0x004000), rgbOf(0x00FFFF)};
+    const qreal dpr = w->devicePixelRatioF();
+    const int frameDevice = int(std::lround(frame * dpr));
+    const int first = int(std::ceil((2 * columns + 2 * frameDevice) / dpr));
+    const int last = int(std::floor((14 * columns + 2 * frameDevice) / dpr));
+    for (int width = first; width <= last; ++width) {
+        // Rows a little narrower than columns, so both axes meet many pitches.
+        const int height = std::max(int(std::lround(width * 0.2)),
+                                    int(std::ceil((2 * rows + 2 * frameDevice) / dpr)));
+        w->resize(width, height);
+        const QImage image = shoot(*w).image;
+        const QRect grid =
+            image.rect().adjusted(frameDevice, frameDevice, -frameDevice, -frameDevice);
+        const double pitchX = double(grid.width()) / columns;
+        const double pitchY = double(grid.height()) / rows;
+        const QString where =
+            QStringLiteral("%1 x %2 device pixels").arg(image.width()).arg(image.height());
+        auto pixel = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+
+        // Where the LEDs lie, column by column and row by row.
+        QList<std::pair<int, int>> xs;
+        QList<std::pair<int, int>> ys;
+        if (shape == 0) {
+            // Rectangles tile: no background inside the grid, and each cell is a run of
+            // one state's colours along the grid's first line and column.
+            for (int y = grid.top(); y <= grid.bottom(); ++y) {
+                for (int x = grid.left(); x <= grid.right(); ++x) {
+                    QVERIFY2(pixel(x, y) != back,
+                             qPrintable(where + QStringLiteral(": a seam at %1,%2").arg(x).arg(y)));
                 }
-                for (int y = 0; y < 10; ++y) {
-                    led = led.boundedTo(w->LedRect(0, y).size());
+            }
+            auto lit = [&](QRgb c) { return c == fills[1] || c == rims[1]; };
+            QList<bool> marksX;
+            for (int x = grid.left(); x <= grid.right(); ++x) {
+                marksX.append(lit(pixel(x, grid.top())));
+            }
+            QList<bool> marksY;
+            for (int y = grid.top(); y <= grid.bottom(); ++y) {
+                marksY.append(lit(pixel(grid.left(), y)));
+            }
+            // Lit and unlit cells alternate: the runs of both give all cells.
+            auto cells = [](const QList<bool>& marks) {
+                QList<bool> inverted;
+                for (const bool m : marks) {
+                    inverted.append(!m);
                 }
-                // Edge to edge inside the frame, which covers none of them.
-                QCOMPARE(w->LedRect(0, 0).topLeft(), QPoint(frame, frame));
-                QCOMPARE(w->LedRect(17, 9).bottomRight(),
-                         QPoint(w->width() - 1 - frame, w->height() - 1 - frame));
-                const QImage first = image.copy(QRect(w->LedRect(0, 0).topLeft(), led));
-                for (int y = 0; y < 10; ++y) {
-                    for (int x = 0; x < 18; ++x) {
-                        const QRect cellRect = w->LedRect(x, y);
-                        const QRect sprite(cellRect.topLeft(), led);
-                        QVERIFY2(image.copy(sprite) == first,
-                                 qPrintable(where + QStringLiteral(": LED %1,%2").arg(x).arg(y)));
-                        // What a cell has beyond its LED is gap.
-                        for (int py = cellRect.top(); py <= cellRect.bottom(); ++py) {
-                            for (int px = cellRect.left(); px <= cellRect.right(); ++px) {
-                                if (!sprite.contains(px, py)) {
-                                    QCOMPARE(image.pixel(px, py) & 0xFFFFFF, back);
-                                }
-                            }
-                        }
+                QList<std::pair<int, int>> all = runsOf(marks) + runsOf(inverted);
+                std::sort(all.begin(), all.end());
+                return all;
+            };
+            xs = cells(marksX);
+            ys = cells(marksY);
+            QCOMPARE(xs.size(), columns);
+            QCOMPARE(ys.size(), rows);
+        } else {
+            QList<bool> marksX(grid.width(), false);
+            QList<bool> marksY(grid.height(), false);
+            for (int y = grid.top(); y <= grid.bottom(); ++y) {
+                for (int x = grid.left(); x <= grid.right(); ++x) {
+                    if (pixel(x, y) != back) {
+                        marksX[x - grid.left()] = marksY[y - grid.top()] = true;
                     }
                 }
-                // However small, the LED shows its fill at its centre.
-                QVERIFY2((first.pixel((led.width() - 1) / 2, (led.height() - 1) / 2) & 0xFFFFFF) ==
-                             rgbOf(0x00FF00),
-                         qPrintable(where));
+            }
+            xs = runsOf(marksX);
+            ys = runsOf(marksY);
+            // Where the pitch gives room, every LED is parted from its neighbours, the
+            // gaps alike and the bodies alike.
+            auto even = [&](const QList<std::pair<int, int>>& runs, int count, double pitch,
+                            const char* axis) {
+                if (pitch < 2.5) {
+                    return;
+                }
+                QCOMPARE(runs.size(), count);
+                QList<int> bodies;
+                QList<int> gaps;
+                for (int i = 0; i < runs.size(); ++i) {
+                    bodies.append(runs[i].second);
+                    if (i > 0) {
+                        gaps.append(runs[i].first - runs[i - 1].first - runs[i - 1].second);
+                    }
+                }
+                QVERIFY2(spread(bodies) <= 1, qPrintable(where + QStringLiteral(": bodies along ") +
+                                                         QLatin1String(axis)));
+                QVERIFY2(spread(gaps) <= 1,
+                         qPrintable(where + QStringLiteral(": gaps along ") + QLatin1String(axis)));
+            };
+            even(xs, columns, pitchX, "x");
+            even(ys, rows, pitchY, "y");
+            if (xs.size() != columns || ys.size() != rows) {
+                continue; // too dense to tell the LEDs apart
+            }
+            for (auto& [start, length] : xs) {
+                start += grid.left();
+            }
+            for (auto& [start, length] : ys) {
+                start += grid.top();
             }
         }
+        if (shape == 0) {
+            for (auto& [start, length] : xs) {
+                start += grid.left();
+            }
+            for (auto& [start, length] : ys) {
+                start += grid.top();
+            }
+            QList<int> widths;
+            QList<int> heights;
+            for (const auto& [start, length] : xs) {
+                widths.append(length);
+            }
+            for (const auto& [start, length] : ys) {
+                heights.append(length);
+            }
+            QVERIFY2(spread(widths) <= 1 && spread(heights) <= 1,
+                     qPrintable(where + QStringLiteral(": cells differ")));
+        }
+        // The rim shows on a body of 4 pixels each way or more; the inside always covers
+        // at least a quarter of the body.
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < columns; ++i) {
+                const bool on = (i + j) % 2 == 0;
+                const QRect box(xs[i].first, ys[j].first, xs[i].second, ys[j].second);
+                int body = 0;
+                int inside = 0;
+                int rim = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        const QRgb c = pixel(x, y);
+                        body += c != back ? 1 : 0;
+                        inside += c == fills[on] ? 1 : 0;
+                        rim += c == rims[on] ? 1 : 0;
+                    }
+                }
+                const QString led =
+                    where + QStringLiteral(", LED %1,%2 of %3 x %4: inside %5, rim %6 of %7")
+                                .arg(i)
+                                .arg(j)
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(inside)
+                                .arg(rim)
+                                .arg(body);
+                QVERIFY2(4 * inside >= body, qPrintable(led));
+                if (box.width() >= 4 && box.height() >= 4) {
+                    QVERIFY2(rim > 0, qPrintable(led));
+                }
+            }
+        }
+    }
+}
+
+void TestWidgetDrawing::fewerPixelsThanLeds_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("led");
+    // dotclock's grid in a window made as small as it goes, and narrower still.
+    for (const QSize size : {QSize(61, 16), QSize(25, 9)}) {
+        for (const QPoint led : {QPoint(0, 0), QPoint(59, 14), QPoint(30, 7), QPoint(17, 3)}) {
+            QTest::addRow("%dx%d, LED %d,%d", size.width(), size.height(), led.x(), led.y())
+                << size << led;
+        }
+    }
+}
+
+// Each pixel shows the LEDs it covers: one lit LED lights the pixel where it lies and
+// nothing else, so a tiny window is a thumbnail of the picture.
+void TestWidgetDrawing::fewerPixelsThanLeds() {
+    if (w->devicePixelRatioF() != 1) {
+        QSKIP("read in device pixels at ratio 1");
+    }
+    QFETCH(QSize, size);
+    QFETCH(QPoint, led);
+    w->SetColumns(60);
+    w->SetRows(15);
+    w->resize(size);
+    w->SetLed(led.x(), led.y(), true);
+    const QImage image = shoot(*w).image;
+    const QRect grid = image.rect().adjusted(1, 1, -1, -1);
+    QList<QPoint> lit;
+    for (int y = grid.top(); y <= grid.bottom(); ++y) {
+        for (int x = grid.left(); x <= grid.right(); ++x) {
+            const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+            QVERIFY(c == rgbOf(0x00FF00) || c == rgbOf(0x008000)); // no background between
+            if (c == rgbOf(0x00FF00)) {
+                lit.append(QPoint(x, y));
+            }
+        }
+    }
+    QVERIFY(!lit.isEmpty());
+    const QPointF expected(grid.left() + (led.x() + 0.5) * grid.width() / 60.0,
+                           grid.top() + (led.y() + 0.5) * grid.height() / 15.0);
+    for (const QPoint& p : lit) {
+        QVERIFY2(std::abs(p.x() + 0.5 - expected.x()) <= 1 &&
+                     std::abs(p.y() + 0.5 - expected.y()) <= 1,
+                 qPrintable(QStringLiteral("lit at %1,%2").arg(p.x()).arg(p.y())));
+    }
+    // A change shows in the thumbnail too, and leaves it dark.
+    w->SetLed(led.x(), led.y(), false);
+    const QImage dark = shoot(*w).image;
+    for (const QPoint& p : lit) {
+        QCOMPARE(dark.pixel(p) & 0xFFFFFF, rgbOf(0x008000));
     }
 }
 
@@ -294,9 +488,9 @@ void TestWidgetDrawing::ledsFillAnySize() {
     w->SetLed(59, 14, false);
     w->SetLedBackColor(59, 14, 0xFF0000);
     w->SetLedVisible(30, 7, false);
+    const qreal dpr = w->devicePixelRatioF();
     // Small pieces of it, read where they lie: all of it would not fit in memory.
     auto colourAt = [&](QPoint p) {
-        const qreal dpr = w->devicePixelRatioF();
         QImage piece(QSize(1, 1) * dpr, QImage::Format_RGB32);
         piece.setDevicePixelRatio(dpr);
         piece.fill(Qt::magenta);
@@ -310,7 +504,13 @@ void TestWidgetDrawing::ledsFillAnySize() {
     QCOMPARE(colourAt(centreOf(59, 14)), rgbOf(0xFF0000));
     QCOMPARE(colourAt(centreOf(30, 7)), rgbOf(0x404040));
     QCOMPARE(colourAt(QPoint(size.width() - 1, size.height() / 2)), rgbOf(0x000000)); // frame
-    QCOMPARE(w->LedRect(59, 14).bottomRight(), QPoint(size.width() - 2, size.height() - 2));
+    // The grid ends where the frame of one device pixel begins.
+    const int frame = int(std::lround(dpr));
+    auto gridEnd = [&](int side) {
+        return int(std::ceil((std::lround(side * dpr) - frame) / dpr)) - 1;
+    };
+    QCOMPARE(w->LedRect(59, 14).bottomRight(),
+             QPoint(gridEnd(size.width()), gridEnd(size.height())));
     // A change shows there too.
     w->SetLed(59, 0, false);
     QCOMPARE(colourAt(centreOf(59, 0)), rgbOf(0x008000));

@@ -1,5 +1,5 @@
 // Renders one LED pattern at several cell sizes, zoomed with nearest-neighbour
-// scaling, into one PNG: cell sizes 2, 3, 4, 5, 7, 10.5, 12 and 30 px.
+// scaling, into one PNG: cell sizes from 0.8 px (fewer pixels than LEDs) to 30 px.
 #include "glimmra/usrGlimmra.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ QImage patternAt(double cell, int shape, int frame) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("cells.png");
-    const QList<double> sizes = {2, 3, 4, 5, 7, 10.5, 12, 30};
+    const QList<double> sizes = {0.8, 2, 2.5, 3, 3.5, 4, 5, 7, 10.5, 12, 30};
     struct Row {
         QString label;
         QImage image;
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         const int zoom = s <= 5 ? 8 : s <= 12 ? 4 : 2;
         QImage line;
         QList<QImage> parts;
-        for (const auto& [shape, frame] : QList<QPair<int, int>>{{2, 1}, {1, 1}, {3, 2}}) {
+        for (const auto& [shape, frame] : QList<QPair<int, int>>{{0, 1}, {2, 1}, {1, 1}, {3, 2}}) {
             const QImage p = patternAt(s, shape, frame);
             parts.append(p.scaled(p.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         }
@@ -64,12 +64,11 @@ int main(int argc, char** argv) {
             x += p.width() + 16;
         }
         painter.end();
-        rows.append(
-            {QStringLiteral(
-                 "cell %1 px, zoom %2x: oval/line frame, square/line frame, circle/sunken frame")
-                 .arg(s)
-                 .arg(zoom),
-             line});
+        rows.append({QStringLiteral("cell %1 px, zoom %2x: rectangle, oval, square (line frame), "
+                                    "circle (sunken frame)")
+                         .arg(s)
+                         .arg(zoom),
+                     line});
         width = std::max(width, line.width());
         height += line.height() + 24;
     }

@@ -54,7 +54,7 @@ private:
 } // namespace demo
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    about::Application app(argc, argv);
     about::AboutInfo info;
     info.title = QStringLiteral("glimmra_demo");
     info.description = QStringLiteral("Ein Programm, das das LED-Element vorführt.");

@@ -1,0 +1,15 @@
+#include "icon_image.h"
+
+#include <QPainter>
+
+namespace platform {
+
+QImage iconImage(IconPainter paint, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(painter, size);
+    return image;
+}
+
+} // namespace platform
