@@ -1,6 +1,7 @@
 #include "clockfx/frmMain.h"
 
 #include "glimmra/usrGlimmra.h"
+#include "glimmra/usrGlimmra_accessible.h"
 
 #include <QTimer>
 
@@ -43,6 +44,11 @@ frmMain::frmMain(platform::Dialogs& dialogs, const platform::Clock& clock, QWidg
     connect(Timer3, &QTimer::timeout, this, &frmMain::Timer3_Timer);
     connect(usrGlimmra1, &usrGlimmra::MouseDown, this, &frmMain::usrGlimmra1_MouseDown);
 
+    // Rolling digits and the banner would keep a screen reader talking: the clock tells
+    // the time once a minute through its name, and its text can be read at any time.
+    glimmra::SetAccessibleTextEvents(*usrGlimmra1, false);
+    usrGlimmra1->setAccessibleName(QStringLiteral("Uhrzeit"));
+
     Form_Load();
     Timer1->start();
 }
@@ -56,6 +62,13 @@ void frmMain::Form_Load() {
 
 void frmMain::Timer1_Timer() {
     effects_.ClockTick();
+    const QString latest = effects_.latestTime();
+    if (!latest.isEmpty()) {
+        const QString name = QStringLiteral("Uhrzeit: %1").arg(latest.left(5));
+        if (usrGlimmra1->accessibleName() != name) {
+            usrGlimmra1->setAccessibleName(name);
+        }
+    }
 }
 void frmMain::Timer2_Timer() {
     effects_.RollTick();

@@ -1,6 +1,7 @@
 #include "dotclock/frmMain.h"
 
 #include "glimmra/usrGlimmra.h"
+#include "glimmra/usrGlimmra_accessible.h"
 #include "platform/clock.h"
 
 #include <QTimer>
@@ -28,6 +29,11 @@ frmMain::frmMain(platform::Dialogs& dialogs, const platform::Clock& clock, QWidg
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
     connect(usrGlimmra1, &usrGlimmra::MouseDown, this, &frmMain::usrGlimmra1_MouseDown);
 
+    // The seconds would keep a screen reader talking: the clock tells its news once a
+    // minute through its name, and its text can be read at any time.
+    glimmra::SetAccessibleTextEvents(*usrGlimmra1, false);
+    usrGlimmra1->setAccessibleName(QStringLiteral("Datum und Uhrzeit"));
+
     Form_Load();
     Timer1->start();
 }
@@ -41,6 +47,11 @@ void frmMain::Timer1_Timer() {
     const platform::LocalDateTime now = clock_.now();
     usrGlimmra1->PrintText(0, 0, platform::dateText(now));
     usrGlimmra1->PrintText(6, 8, platform::timeText(now));
+    const QString name = QStringLiteral("Datum und Uhrzeit: %1, %2")
+                             .arg(platform::dateText(now), platform::timeText(now).left(5));
+    if (usrGlimmra1->accessibleName() != name) {
+        usrGlimmra1->setAccessibleName(name);
+    }
 }
 
 void frmMain::Form_KeyDown(int KeyCode, int Shift) {

@@ -1,5 +1,7 @@
 #include "filled_shape.h"
 
+#include "palette.h"
+
 #include <QPainter>
 
 namespace dotpaint {
@@ -8,11 +10,13 @@ FilledShape::FilledShape(platform::Color fill, bool outline, QWidget* parent)
     : QWidget(parent), fill_(fill), outline_(outline) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleDescription(ColorName(fill_));
 }
 
 void FilledShape::SetFillColor(platform::Color color) {
     if (color != fill_) {
         fill_ = color;
+        setAccessibleDescription(ColorName(fill_));
         update();
     }
 }

@@ -40,6 +40,8 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     createMenus();
     createControls();
     connectHandlers();
+    createKeyboard();
+    nameControls();
     platform::setClientSizeTwips(this, 8475, 5820);
     platform::setMinimumOuterSizeTwips(this, minimumOuterTwips, minimumOuterTwips);
     platform::layOutOnRestore(this, [this] { Form_Resize(); });

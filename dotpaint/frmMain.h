@@ -15,6 +15,10 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
+namespace keyboard {
+class LedCursor;
+}
+
 namespace dotpaint {
 
 // The drawing window: a 120 x 120 LED canvas, the tool strip, the position display,
@@ -68,6 +72,9 @@ public:
     QAction* mFileExit = nullptr;
     QMenu* mHelp = nullptr;
     QAction* mHelpAbout = nullptr;
+    // The keyboard's cursors on the canvas and on the palette.
+    keyboard::LedCursor* canvasCursor = nullptr;
+    keyboard::LedCursor* paletteCursor = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,11 +83,19 @@ private:
     void createControls();
     void createMenus();
     void connectHandlers();
+    void createKeyboard();
+    void nameControls();
+    void canvasCursor_Moved(QPoint cell);
+    void canvasCursor_Activated(int shift);
+    void paletteCursor_Moved(QPoint cell);
+    void paletteCursor_Activated(int shift);
     void PaintLed(int Button, float X, float Y);
     void ShowPosition(float X, float Y);
 
     platform::Dialogs& dialogs_;
     std::int32_t currentTool = toolDraw;
+    // The button that Space, held down on the canvas, stands for; 0 when it is up.
+    int keyButton_ = 0;
 };
 
 } // namespace dotpaint

@@ -27,3 +27,14 @@ QString ColorValueText(platform::Color value) {
 }
 
 } // namespace dotpaint
+
+namespace dotpaint {
+
+QString ColorName(platform::Color value) {
+    return QStringLiteral("Rot %1, Grün %2, Blau %3")
+        .arg(value & 0xFF)
+        .arg((value >> 8) & 0xFF)
+        .arg((value >> 16) & 0xFF);
+}
+
+} // namespace dotpaint

@@ -19,3 +19,10 @@ void FillPalette(usrGlimmra& palette);
 QString ColorValueText(platform::Color value);
 
 } // namespace dotpaint
+
+namespace dotpaint {
+
+// A colour in words for a screen reader: "Rot 255, Grün 0, Blau 51".
+QString ColorName(platform::Color value);
+
+} // namespace dotpaint

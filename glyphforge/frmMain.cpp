@@ -2,7 +2,9 @@
 
 #include "frmTest.h"
 #include "glimmra/usrGlimmra.h"
+#include "glimmra/usrGlimmra_accessible.h"
 #include "glyph_logic.h"
+#include "grid_cells.h"
 #include "platform/frame.h"
 #include "platform/twips.h"
 
@@ -139,6 +141,32 @@ void frmMain::createControls() {
     // Tracking is on, so dragging the thumb, the arrows, the track, the keys and
     // setting the value from code all arrive here.
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    nameControls();
+}
+
+// What a screen reader says for each control: the arrows and "->" "<-" say nothing
+// by their captions.
+void frmMain::nameControls() {
+    const std::array<QString, 4> rotate = {
+        QStringLiteral("Nach oben verschieben"), QStringLiteral("Nach rechts verschieben"),
+        QStringLiteral("Nach unten verschieben"), QStringLiteral("Nach links verschieben")};
+    for (std::size_t i = 0; i < rotate.size(); ++i) {
+        cmdRotate[i]->setAccessibleName(rotate[i]);
+    }
+    cmdCopy->setAccessibleName(QStringLiteral("In die Ablage kopieren"));
+    cmdPaste->setAccessibleName(QStringLiteral("Aus der Ablage einfügen"));
+    cmdChange->setAccessibleName(QStringLiteral("Ändern"));
+    cmdChange->setAccessibleDescription(QStringLiteral("Das Raster als Zeichen übernehmen"));
+    cmdClear->setAccessibleName(QStringLiteral("Raster löschen"));
+    cmdReset->setAccessibleName(QStringLiteral("Zeichen zurückholen"));
+    HScroll1->setAccessibleName(QStringLiteral("Zeichencode"));
+    lblChar->setAccessibleName(QStringLiteral("Zeichen"));
+    lblCharInfo->setAccessibleName(QStringLiteral("Code"));
+    lblHint->setAccessibleName(QStringLiteral("Position"));
+    usrGlimmra1->setAccessibleName(QStringLiteral("Zeichenraster"));
+    glimmra::SetAccessibleCells(*usrGlimmra1, std::make_shared<GridCells>(*usrGlimmra1));
+    usrGlimmra2->setAccessibleName(QStringLiteral("Ablage"));
+    glimmra::SetAccessibleCells(*usrGlimmra2, std::make_shared<GridCells>(*usrGlimmra2));
 }
 
 void frmMain::createMenus() {
@@ -324,6 +352,9 @@ void frmMain::HScroll1_Scroll() {
     lblCharInfo->setText(charInfoText(v));
     lblChar->setText(charText(v));
     usrGlimmra1->PrintChar(0, 0, v);
+    if (usrGlimmra1->accessibleDescription() != EditedCodeText(v)) {
+        usrGlimmra1->setAccessibleDescription(EditedCodeText(v));
+    }
 }
 
 void frmMain::Form_KeyPress(int& KeyAscii) {

@@ -107,6 +107,7 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void nameControls();
     void Form_Load();
     void Form_Unload(int& Cancel);
     void SelectColorScheme(QAction* Item);

@@ -30,6 +30,8 @@ frmTest::frmTest(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     txtInput = new QLineEdit(this);
     txtInput->setText(initialText);
+    txtInput->setAccessibleName(QStringLiteral("Testtext"));
+    usrGlimmra1->setAccessibleName(QStringLiteral("Testanzeige"));
     platform::placeTwips(txtInput, 2925, 900, inputWidth, inputHeight);
 
     platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);

@@ -1,9 +1,11 @@
 #include "frmMain.h"
 
+#include "board_accessible.h"
 #include "hint.h"
 #include "icon.h"
 
 #include "glimmra/usrGlimmra.h"
+#include "keyboard/led_cursor.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 
@@ -84,8 +86,55 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
     platform::layOutOnRestore(this, [this] { Form_Resize(); });
 
+    // Without a mouse: the arrows move a cursor over the playing cells, Space or
+    // Return lifts the peg under it or drops the one in hand there, as a press and a
+    // release of the mouse do; Escape puts the peg back.
+    cursor = new keyboard::LedCursor(*usrGlimmra1);
+    cursor->SetCell({centre, centre});
+    cursor->SetAllowed([this](QPoint c) { return cells_.GetLedVisible(c.x(), c.y()); });
+    connect(cursor, &keyboard::LedCursor::Moved, this, [this](QPoint c) {
+        usrGlimmra1_MouseMove(0, 0, static_cast<float>(c.x()), static_cast<float>(c.y()));
+        glimmra::NotifyAccessibleCellFocus(*usrGlimmra1, c.y(), c.x());
+    });
+    connect(cursor, &keyboard::LedCursor::Activated, this, &frmMain::cursor_Activated);
+    connect(cursor, &keyboard::LedCursor::Cancelled, this, &frmMain::cursor_Cancelled);
+    glimmra::SetAccessibleCells(*usrGlimmra1,
+                                std::make_shared<BoardCells>(cells_, [this] { return Carried(); }));
+    lblHint->setAccessibleName(QStringLiteral("Position und Punkte"));
+
     HideCorners(cells_);
     NewGame();
+}
+
+void frmMain::cursor_Activated() {
+    const QPoint c = cursor->Cell();
+    const auto x = static_cast<float>(c.x());
+    const auto y = static_cast<float>(c.y());
+    if (carriedX == -1 && carriedY == -1) {
+        usrGlimmra1_MouseDown(1, 0, x, y);
+    } else {
+        usrGlimmra1_MouseUp(1, 0, x, y);
+    }
+}
+
+void frmMain::cursor_Cancelled() {
+    if (carriedX != -1 || carriedY != -1) {
+        PutBack();
+        usrGlimmra1->SetMousePointer(0);
+        BoardChanged();
+    }
+}
+
+// What the keyboard's mark and a screen reader show follows every change of the board.
+void frmMain::BoardChanged() {
+    const Cell carried = Carried();
+    cursor->SetMark(carried.x >= 0 ? std::optional<QPoint>(QPoint(carried.x, carried.y))
+                                   : std::nullopt);
+    // Qt announces every setting of a name, a repeated one too.
+    const QString name = BoardName(cells_, carried);
+    if (usrGlimmra1->accessibleName() != name) {
+        usrGlimmra1->setAccessibleName(name);
+    }
 }
 
 void frmMain::NewGame() {
@@ -93,6 +142,7 @@ void frmMain::NewGame() {
     jumpCount = 0;
     carriedX = -1;
     carriedY = -1;
+    BoardChanged();
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -136,6 +186,7 @@ void frmMain::usrGlimmra1_MouseDown(int, int, float X, float Y) {
         carriedX = x;
         carriedY = y;
     }
+    BoardChanged();
 }
 
 void frmMain::usrGlimmra1_MouseMove(int, int, float X, float Y) {
@@ -151,6 +202,7 @@ void frmMain::usrGlimmra1_MouseUp(int, int, float X, float Y) {
     const auto middle = JumpMiddle(cells_, {carriedX, carriedY}, drop, mGameOption1->isChecked());
     if (!middle) {
         PutBack();
+        BoardChanged();
         return;
     }
     cells_.ToggleLed(drop.x, drop.y);
@@ -158,6 +210,7 @@ void frmMain::usrGlimmra1_MouseUp(int, int, float X, float Y) {
     ++jumpCount;
     carriedX = -1;
     carriedY = -1;
+    BoardChanged();
     if (NoMovesLeft(cells_)) {
         dialogs_.messageBox(QString::fromLatin1(programTitle),
                             jumpCount == 31 ? QStringLiteral("Hurra! Sie haben es geschafft!")

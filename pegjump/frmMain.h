@@ -8,6 +8,10 @@ class QAction;
 class QLabel;
 class usrGlimmra;
 
+namespace keyboard {
+class LedCursor;
+}
+
 namespace platform {
 class Dialogs;
 }
@@ -31,6 +35,8 @@ public:
     QAction* mGameOption1 = nullptr;
     QAction* mGameExit = nullptr;
     QAction* mHelpAbout = nullptr;
+    // The keyboard's cursor on the board.
+    keyboard::LedCursor* cursor = nullptr;
 
     int JumpCount() const { return jumpCount; }
     Cell Carried() const { return {carriedX, carriedY}; }
@@ -47,6 +53,9 @@ private:
     void mGameExit_Click();
     void mHelpAbout_Click();
     void PutBack();
+    void cursor_Activated();
+    void cursor_Cancelled();
+    void BoardChanged();
 
     platform::Dialogs& dialogs_;
     GlimmraCells cells_;

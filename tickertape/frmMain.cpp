@@ -2,6 +2,7 @@
 
 #include "file_loading.h"
 #include "glimmra/usrGlimmra.h"
+#include "glimmra/usrGlimmra_accessible.h"
 #include "glimmra_display.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
@@ -55,6 +56,11 @@ frmMain::frmMain(platform::Dialogs& dialogs, const QString& fileName, QWidget* p
 
     display_ = std::make_unique<GlimmraDisplay>(*usrGlimmra1);
     engine_ = std::make_unique<TickerEngine>(*display_);
+
+    // Every step of the scroll changes what the display shows; a screen reader hears
+    // the whole text once, as the display's description, when it starts.
+    glimmra::SetAccessibleTextEvents(*usrGlimmra1, false);
+    usrGlimmra1->setAccessibleName(QStringLiteral("Laufschrift"));
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
@@ -133,6 +139,16 @@ void frmMain::showEvent(QShowEvent* event) {
 
 void frmMain::Timer1_Timer() {
     engine_->Tick();
+    // Compared only when the engine holds another string, so a long text costs
+    // nothing while it runs.
+    const QString& text = engine_->tickerText();
+    if (text.constData() != describedText_.constData()) {
+        const bool changed = text != describedText_;
+        describedText_ = text;
+        if (changed) {
+            usrGlimmra1->setAccessibleDescription(text);
+        }
+    }
 }
 
 void frmMain::mTickerStart_Click() {

@@ -101,6 +101,8 @@ private:
     platform::Dialogs& dialogs_;
     std::unique_ptr<TickerDisplay> display_;
     std::unique_ptr<TickerEngine> engine_;
+    // The text last given to the display's description.
+    QString describedText_;
     QString textFileName_;
     QString startFileName_;
     TextFileReader reader_ = readTextFile;

@@ -37,6 +37,7 @@ void makeLine(QWidget* parent, const QColor& color, double left, double top, dou
     line->setPalette(palette);
     line->setGeometry(platform::toPixels(left), platform::toPixels(top),
                       platform::toPixels(right - left), thickness);
+    line->setAccessibleName(QStringLiteral("Trennlinie"));
 }
 
 } // namespace
@@ -96,6 +97,7 @@ void frmAbout::Form_Load(const AboutInfo& info) {
         const QPixmap pixmap = info.icon.pixmap(32, 32);
         picIcon->setPixmap(pixmap);
         picIcon->resize(pixmap.deviceIndependentSize().toSize());
+        picIcon->setAccessibleName(QStringLiteral("Symbol von ") + info.title);
     }
 }
 

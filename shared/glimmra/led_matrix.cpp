@@ -31,6 +31,7 @@ void LedMatrix::resize(int columns, int rows) {
     leds_ = std::move(grown);
     columns_ = columns;
     rows_ = rows;
+    text_.resized(columns, rows);
     allChanged();
 }
 
@@ -49,6 +50,7 @@ void LedMatrix::setAllLit(bool lit) {
     for (Led& led : leds_) {
         led.lit = lit;
     }
+    text_.clear();
     allChanged();
 }
 
@@ -95,6 +97,7 @@ void LedMatrix::clear() {
         led.back = 0;
         led.border = 0;
     }
+    text_.clear();
     allChanged();
 }
 
@@ -116,6 +119,7 @@ void LedMatrix::shift(int dx, int dy, bool wrap) {
         }
     }
     leds_ = std::move(moved);
+    text_.shifted(dx, dy, columns_, rows_);
     allChanged();
 }
 
@@ -148,6 +152,8 @@ void LedMatrix::printChar(int x, int y, int code) {
             }
         }
     }
+    text_.printed(x, y, glyphWidth * sx, glyphHeight * sy, static_cast<unsigned char>(code),
+                  columns_, rows_);
 }
 
 const QByteArray& LedMatrix::codesOf(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "charset.h"
 #include "color.h"
+#include "led_text_lines.h"
 
 #include <QByteArray>
 #include <QString>
@@ -88,11 +89,14 @@ public:
     // One glyph, every LED of its cell on the grid lit or unlit; codes outside 0-255
     // do nothing.
     void printChar(int x, int y, int code);
+    // What the printed characters still read as.
+    const LedTextLines& textLines() const { return text_; }
 
 private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * columns_ + x; }
     Led& ledAt(int x, int y) { return leds_[index(x, y)]; }
     void changed(int x, int y) {
+        text_.ledChanged(x, y);
         if (observer_) {
             observer_->ledChanged(x, y);
         }
@@ -112,6 +116,7 @@ private:
     // The last text printed and its codes: the ticker prints one long text at every tick.
     QString lastText_;
     QByteArray lastCodes_;
+    LedTextLines text_;
 };
 
 } // namespace glimmra

@@ -4,6 +4,7 @@
 #include "led_matrix.h"
 #include "platform/input.h"
 #include "platform/twips.h"
+#include "usrGlimmra_accessible.h"
 
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -57,6 +58,7 @@ usrGlimmra::usrGlimmra(QWidget* parent)
     : QWidget(parent), d_(std::make_unique<usrGlimmraPrivate>(*this)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    glimmra::InstallAccessibleFactory();
 }
 
 usrGlimmra::~usrGlimmra() = default;
@@ -505,6 +507,14 @@ void usrGlimmra::MoveRight() {
 
 QRect usrGlimmra::LedRect(int x, int y) const {
     return d_->drawing.ledRect(x, y);
+}
+
+QStringList usrGlimmra::TextLines() const {
+    return d_->leds.textLines().lines();
+}
+
+quint64 usrGlimmra::TextRevision() const {
+    return d_->leds.textLines().revision();
 }
 
 namespace {

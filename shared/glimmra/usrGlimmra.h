@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 #include <memory>
@@ -255,6 +256,14 @@ public:
 
     /// The rectangle of an LED in widget coordinates, as it is drawn.
     QRect LedRect(int x, int y) const;
+
+    /// The text the widget shows, for assistive technology: one entry a text line, top
+    /// to bottom. A line is the characters that PrintText() and PrintChar() printed in
+    /// cells with the same top row, left to right, each kept while the LEDs of its cell
+    /// stay as it left them; cells apart by one cell or more read as one blank.
+    QStringList TextLines() const;
+    /// Counts the changes of TextLines(), so that a reader can tell it changed.
+    quint64 TextRevision() const;
 
     // The setters that forms compiled by uic and property editors call, one for each
     // property, with colours as QColor and the looks as named choices.

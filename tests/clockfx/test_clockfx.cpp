@@ -36,6 +36,7 @@ private slots:
     void keyDuringBannerRestartsIt();
     void mouseDuringBannerChangesNothing();
     void bannerEndingBehindTheAboutDialog();
+    void screenReaderHearsTheMinute();
 
 private:
     usrGlimmra* widget() const {
@@ -273,6 +274,22 @@ void TestClockfx::bannerEndingBehindTheAboutDialog() {
     QVERIFY(onAfterBanner);
     QVERIFY(timer("Timer1")->isActive());
     QVERIFY(!timer("Timer3")->isActive());
+}
+
+// A screen reader hears the time through the display's name once a minute; the rolling
+// digits and the banner change only the text, which raises no events.
+void TestClockfx::screenReaderHearsTheMinute() {
+    QStringList names;
+    for (const int s : {58, 59}) {
+        at(12, 34, s);
+        window->Timer1_Timer();
+        names << widget()->accessibleName();
+    }
+    at(12, 35, 0);
+    window->Timer1_Timer();
+    names << widget()->accessibleName();
+    QCOMPARE(names, QStringList({QStringLiteral("Uhrzeit: 12:34"), QStringLiteral("Uhrzeit: 12:34"),
+                                 QStringLiteral("Uhrzeit: 12:35")}));
 }
 
 QTEST_MAIN(TestClockfx)

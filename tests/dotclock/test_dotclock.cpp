@@ -47,6 +47,7 @@ private slots:
     void hint_data();
     void hint();
     void aboutDialogFreezesTheTime();
+    void screenReaderHearsTheMinute();
 
 private:
     usrGlimmra* widget() const {
@@ -192,6 +193,28 @@ void TestDotclock::aboutDialogFreezesTheTime() {
     QTRY_COMPARE_WITH_TIMEOUT(
         ledPicture(*widget()),
         clockPicture(QStringLiteral("01.03.2006"), QStringLiteral("09:05:50")), 10000);
+}
+
+// A screen reader hears the clock through its name, once a minute, not every second; the
+// text with the seconds is there whenever it reads it.
+void TestDotclock::screenReaderHearsTheMinute() {
+    usrGlimmra* w = widget();
+    QStringList names;
+    const auto tick = [&](platform::LocalDateTime t) {
+        clock->time = t;
+        window->Timer1_Timer();
+        if (names.isEmpty() || names.last() != w->accessibleName()) {
+            names << w->accessibleName();
+        }
+    };
+    tick({2006, 3, 1, 12, 34, 58});
+    tick({2006, 3, 1, 12, 34, 59});
+    tick({2006, 3, 1, 12, 35, 0});
+    tick({2006, 3, 1, 12, 35, 1});
+    QCOMPARE(names, QStringList({QStringLiteral("Datum und Uhrzeit: 01.03.2006, 12:34"),
+                                 QStringLiteral("Datum und Uhrzeit: 01.03.2006, 12:35")}));
+    QCOMPARE(w->TextLines(),
+             QStringList({QStringLiteral("01.03.2006"), QStringLiteral(" 12:35:01")}));
 }
 
 QTEST_MAIN(TestDotclock)

@@ -94,6 +94,53 @@ bool isPegPointer(const QImage& cursor) {
            qAlpha(rim) > 0x80 && qRed(rim) < 0x40;
 }
 
+// The arrow keys from one cell to another, each step on a playing cell: along a full
+// row or column (2 to 4) first, so no step lands in a cut corner.
+QStringList path(QPoint from, QPoint to) {
+    QStringList keys;
+    QPoint at = from;
+    const auto go = [&](int dx, int dy, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            keys << (dx < 0 ? "Left" : dx > 0 ? "Right" : dy < 0 ? "Up" : "Down");
+            at += QPoint(dx, dy);
+        }
+    };
+    const auto vertical = [&](int y) { go(0, y < at.y() ? -1 : 1, std::abs(y - at.y())); };
+    const auto horizontal = [&](int x) { go(x < at.x() ? -1 : 1, 0, std::abs(x - at.x())); };
+    if ((at.y() < 2 || at.y() > 4) && to.x() != at.x()) {
+        vertical(3);
+    }
+    horizontal(to.x());
+    vertical(to.y());
+    return keys;
+}
+
+// Keys in one go, as a player types them.
+void keys(e2e::XSession& x, const QStringList& names) {
+    if (names.isEmpty()) {
+        return;
+    }
+    x.run(QStringLiteral("xdotool"), QStringList{"key", "--delay", "30"} + names);
+    e2e::pause(100);
+}
+
+bool isCursor(QRgb c) {
+    return qRed(c) > 0xE0 && qGreen(c) > 0xB0 && qGreen(c) < 0xE8 && qBlue(c) < 0x40;
+}
+
+// Whether the keyboard's frame is drawn around a cell's centre.
+bool cursorAround(const QImage& shot, const Board& board, int cx, int cy) {
+    const QPoint centre = board.centre(cx, cy);
+    const int half = static_cast<int>(board.pegs.width() / 14);
+    for (int d = half - 6; d <= half + 6; ++d) {
+        if (isCursor(shot.pixel(centre.x() + d, centre.y())) ||
+            isCursor(shot.pixel(centre.x(), centre.y() - d))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestPegjumpE2E : public QObject {
@@ -148,6 +195,95 @@ private slots:
             20000);
         QVERIFY2(done, qPrintable(QStringLiteral("board on screen: ") + seen));
         QCOMPARE(seen.count(u'#'), 31);
+    }
+
+    // A whole game won with the keyboard alone: the cursor walks to each peg, Space or
+    // Return lifts it and drops it behind its neighbour, and the last jump brings the
+    // end message.
+    void winAWholeGameByKeys() {
+        e2e::XSession x;
+        QVERIFY2(x.isRunning(), qPrintable(x.error()));
+        const QString program = qEnvironmentVariable("BIN_pegjump");
+        QVERIFY(!program.isEmpty());
+        QVERIFY(x.launch(program));
+        const QString id = x.waitForWindow(caption, 60000);
+        QVERIFY2(!id.isEmpty(), "the game window did not appear");
+        const QRect window = x.geometry(id);
+
+        QString expected =
+            QStringLiteral("--###--/--###--/#######/###.###/#######/--###--/--###--/");
+        Board board;
+        QVERIFY2(e2e::waitUntil(
+                     [&] {
+                         const QImage shot = x.screenshot();
+                         board = locate(shot, window);
+                         return !board.pegs.isEmpty() && pictureOf(shot, board) == expected;
+                     },
+                     30000),
+                 "the start position is not on the screen");
+        x.focus(id);
+        QVERIFY2(e2e::waitUntil([&] { return cursorAround(x.screenshot(), board, 3, 3); }, 20000),
+                 "no keyboard cursor on the centre");
+
+        const auto at = [](QString& picture, int cx, int cy) -> QChar& {
+            return picture[cy * 8 + cx];
+        };
+        QString seen;
+        const auto shows = [&](const QString& picture) {
+            return e2e::waitUntil(
+                [&] {
+                    seen = pictureOf(x.screenshot(), board);
+                    return seen == picture;
+                },
+                20000);
+        };
+
+        // Lifted and put back with Escape: nothing changed, nothing counted.
+        keys(x, {"Up", "space"});
+        QString lifted = expected;
+        at(lifted, 3, 2) = u'.';
+        QVERIFY2(shows(lifted), qPrintable(QStringLiteral("lifted: ") + seen));
+        QVERIFY(cursorAround(x.screenshot(), board, 3, 2));
+        keys(x, {"Escape"});
+        QVERIFY2(shows(expected), qPrintable(QStringLiteral("put back: ") + seen));
+
+        // A solution found by a search over the orthogonal jumps.
+        const std::vector<std::pair<QPoint, QPoint>> moves = {
+            {{1, 3}, {3, 3}}, {{2, 1}, {2, 3}}, {{0, 2}, {2, 2}}, {{0, 4}, {0, 2}},
+            {{2, 3}, {2, 1}}, {{2, 0}, {2, 2}}, {{2, 4}, {0, 4}}, {{2, 6}, {2, 4}},
+            {{3, 2}, {1, 2}}, {{0, 2}, {2, 2}}, {{3, 0}, {3, 2}}, {{3, 2}, {1, 2}},
+            {{3, 4}, {1, 4}}, {{0, 4}, {2, 4}}, {{3, 6}, {3, 4}}, {{3, 4}, {1, 4}},
+            {{5, 2}, {3, 2}}, {{4, 0}, {4, 2}}, {{4, 2}, {2, 2}}, {{1, 2}, {3, 2}},
+            {{3, 2}, {3, 4}}, {{4, 4}, {2, 4}}, {{1, 4}, {3, 4}}, {{4, 6}, {4, 4}},
+            {{4, 3}, {4, 5}}, {{6, 4}, {4, 4}}, {{3, 4}, {5, 4}}, {{6, 2}, {6, 4}},
+            {{6, 4}, {4, 4}}, {{4, 5}, {4, 3}}, {{4, 3}, {6, 3}}};
+        QPoint cursor(3, 2);
+        int jumps = 0;
+        for (const auto& [from, to] : moves) {
+            QVERIFY2(x.waitForWindow(QStringLiteral("pegjump"), 1).isEmpty(),
+                     "the end message came before the end");
+            QStringList typed = path(cursor, from);
+            typed << QStringLiteral("space") << path(from, to)
+                  << (jumps % 2 ? QStringLiteral("Return") : QStringLiteral("space"));
+            keys(x, typed);
+            cursor = to;
+            at(expected, from.x(), from.y()) = u'.';
+            at(expected, (from.x() + to.x()) / 2, (from.y() + to.y()) / 2) = u'.';
+            at(expected, to.x(), to.y()) = u'#';
+            ++jumps;
+            if (jumps < 31) {
+                QVERIFY2(shows(expected),
+                         qPrintable(QStringLiteral("after jump %1: ").arg(jumps) + seen));
+            }
+        }
+        // The message box of the end, captioned with the program's title; one peg left.
+        const QString message = x.waitForWindow(QStringLiteral("pegjump"), 20000);
+        QVERIFY2(!message.isEmpty(), "no end message after the last jump");
+        x.focus(message);
+        keys(x, {"Return"});
+        QVERIFY2(x.waitForWindowGone(QStringLiteral("pegjump")), "the end message stays");
+        QVERIFY2(shows(expected), qPrintable(QStringLiteral("at the end: ") + seen));
+        QCOMPARE(seen.count(u'#'), 1);
     }
 };
 

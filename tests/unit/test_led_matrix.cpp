@@ -41,6 +41,9 @@ private slots:
     void toldOfEveryChange_data();
     void toldOfEveryChange();
     void textTellsTheLedsItChanged();
+    void textLinesReadWhatStaysPrinted_data();
+    void textLinesReadWhatStaysPrinted();
+    void textLinesChangeOnlyWhenTheTextDoes();
 };
 
 void TestLedMatrix::toldOfEveryChange_data() {
@@ -115,6 +118,97 @@ void TestLedMatrix::textTellsTheLedsItChanged() {
               [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
     QCOMPARE(recorder.changed, expected);
     QCOMPARE(recorder.all, 0);
+}
+
+void TestLedMatrix::textLinesReadWhatStaysPrinted_data() {
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QStringList>("lines");
+    // A grid of 30 x 16: five cells a line, two lines.
+    QTest::newRow("one text") << Step([](LedMatrix& m) { m.printText(0, 0, "Hallo"); })
+                              << QStringList{"Hallo"};
+    QTest::newRow("two lines, bottom printed first") << Step([](LedMatrix& m) {
+        m.printText(0, 8, "unten");
+        m.printText(0, 0, "oben");
+    }) << QStringList{"oben", "unten"};
+    QTest::newRow("past the last column goes on in the next line")
+        << Step([](LedMatrix& m) { m.printText(0, 0, "abcdefg"); }) << QStringList{"abcde", "fg"};
+    QTest::newRow("characters apart read with a blank between") << Step([](LedMatrix& m) {
+        m.printChar(24, 0, 'b');
+        m.printChar(0, 0, 'a');
+    }) << QStringList{"a b"};
+    QTest::newRow("overprinting replaces the covered cells") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "Hallo");
+        m.printText(3, 0, "x");
+    }) << QStringList{"xllo"};
+    QTest::newRow("an LED changed drops its character, a gap is left") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "Hallo");
+        m.setLit(13, 3, !m.at(13, 3).lit);
+    }) << QStringList{"Ha lo"};
+    QTest::newRow("an LED set as it is keeps it") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "Hallo");
+        m.setLit(13, 3, m.at(13, 3).lit);
+    }) << QStringList{"Hallo"};
+    QTest::newRow("an own colour drops it") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "ab");
+        m.setOwnBack(7, 7, 0xFF);
+    }) << QStringList{"a"};
+    QTest::newRow("clear") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "ab");
+        m.clear();
+    }) << QStringList{};
+    QTest::newRow("all LEDs set") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "ab");
+        m.setAllLit(false);
+    }) << QStringList{};
+    QTest::newRow("a cell half off the left edge still counts")
+        << Step([](LedMatrix& m) { m.printText(-3, 0, "Tick"); }) << QStringList{"Tick"};
+    QTest::newRow("cells wholly off the grid do not")
+        << Step([](LedMatrix& m) { m.printText(-12, 0, "xyab"); }) << QStringList{"ab"};
+    QTest::newRow("moved with the picture while whole") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "abcd");
+        m.shift(1, 0, false);
+    }) << QStringList{"abcd"};
+    QTest::newRow("moved off the edge: dropped") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "abcde");
+        m.shift(1, 0, false);
+    }) << QStringList{"abcd"};
+    QTest::newRow("double width cells") << Step([](LedMatrix& m) {
+        m.setDoubleWidth(true);
+        m.printText(0, 0, "ab");
+        m.setDoubleWidth(false);
+        m.printText(24, 0, "c");
+    }) << QStringList{"abc"};
+    QTest::newRow("umlauts and the euro sign")
+        << Step([](LedMatrix& m) { m.printText(0, 0, "Grün€"); }) << QStringList{"Grün€"};
+    QTest::newRow("blank cells alone make no line")
+        << Step([](LedMatrix& m) { m.printText(0, 8, "   "); }) << QStringList{};
+    QTest::newRow("rows cut away drop the characters left without LEDs") << Step([](LedMatrix& m) {
+        m.printText(0, 0, "ab");
+        m.printText(0, 8, "cd");
+        m.resize(30, 8);
+    }) << QStringList{"ab"};
+}
+
+void TestLedMatrix::textLinesReadWhatStaysPrinted() {
+    QFETCH(Step, step);
+    QFETCH(QStringList, lines);
+    LedMatrix m;
+    m.resize(30, 16);
+    step(m);
+    QCOMPARE(m.textLines().lines(), lines);
+}
+
+void TestLedMatrix::textLinesChangeOnlyWhenTheTextDoes() {
+    // A clock prints the same date every second; a reader must not hear of it again.
+    LedMatrix m;
+    m.resize(60, 16);
+    m.printText(0, 0, "26.12.26");
+    const auto printed = m.textLines().revision();
+    m.printText(0, 0, "26.12.26");
+    m.setLit(59, 15, true);
+    QCOMPARE(m.textLines().revision(), printed);
+    m.printText(0, 0, "27.12.26");
+    QVERIFY(m.textLines().revision() != printed);
 }
 
 QTEST_APPLESS_MAIN(TestLedMatrix)

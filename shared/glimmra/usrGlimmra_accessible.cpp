@@ -1,0 +1,473 @@
+#include "usrGlimmra_accessible.h"
+
+#include "usrGlimmra.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <vector>
+
+namespace glimmra {
+
+AccessibleCells::~AccessibleCells() = default;
+bool AccessibleCells::hasCell(int, int) const {
+    return true;
+}
+bool AccessibleCells::checkable() const {
+    return false;
+}
+bool AccessibleCells::checked(int, int) const {
+    return false;
+}
+bool AccessibleCells::selected(int, int) const {
+    return false;
+}
+QPoint AccessibleCells::led(int row, int column) const {
+    return {column, row};
+}
+
+namespace {
+
+// Events go out at most this often, so a fast display does not flood a screen reader.
+constexpr int eventIntervalMs = 250;
+
+class AccessibleGlimmra;
+
+// What a program said about one widget, kept beside it as its child.
+class AccessibleSettings final : public QObject {
+public:
+    explicit AccessibleSettings(usrGlimmra& widget) : QObject(&widget) {
+        setObjectName(QStringLiteral("glimmra_accessible_settings"));
+    }
+
+    static AccessibleSettings* find(const usrGlimmra& widget) {
+        return static_cast<AccessibleSettings*>(widget.findChild<QObject*>(
+            QStringLiteral("glimmra_accessible_settings"), Qt::FindDirectChildrenOnly));
+    }
+    static AccessibleSettings& of(usrGlimmra& widget) {
+        AccessibleSettings* settings = find(widget);
+        return settings ? *settings : *new AccessibleSettings(widget);
+    }
+
+    bool hasRole = false;
+    QAccessible::Role role = QAccessible::StaticText;
+    std::shared_ptr<AccessibleCells> cells;
+    bool textEvents = true;
+    // The interface that watches for changes, while assistive technology asks.
+    AccessibleGlimmra* watcher = nullptr;
+};
+
+// One cell of the table.
+class AccessibleCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    AccessibleCell(QAccessibleInterface* table, AccessibleSettings* settings, QWidget* widget,
+                   int row, int column)
+        : table_(table), settings_(settings), widget_(widget), row_(row), column_(column) {}
+
+    std::shared_ptr<AccessibleCells> cells() const {
+        return settings_ ? settings_->cells : nullptr;
+    }
+
+    bool isValid() const override {
+        const auto c = cells();
+        return c && row_ < c->rowCount() && column_ < c->columnCount() && c->hasCell(row_, column_);
+    }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return table_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        const auto c = cells();
+        return c && t == QAccessible::Name ? c->cellName(row_, column_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const auto c = cells();
+        const usrGlimmra* widget = qobject_cast<const usrGlimmra*>(widget_.data());
+        if (!c || !widget) {
+            return {};
+        }
+        const QPoint led = c->led(row_, column_);
+        const QRect r = widget->LedRect(led.x(), led.y());
+        return QRect(widget->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override {
+        const auto c = cells();
+        return c && c->checkable() ? QAccessible::CheckBox : QAccessible::Cell;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const auto c = cells();
+        if (!c) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.focusable = widget_ && widget_->focusPolicy() != Qt::NoFocus;
+        s.focused = focused && widget_ && widget_->hasFocus();
+        s.selected = c->selected(row_, column_);
+        s.checkable = c->checkable();
+        s.checked = c->checkable() && c->checked(row_, column_);
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override {
+        const auto c = cells();
+        return c && c->selected(row_, column_);
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return table_; }
+
+    // What was last announced, to tell which cells changed.
+    QString lastName;
+    QAccessible::State lastState;
+    bool focused = false;
+
+private:
+    QAccessibleInterface* table_;
+    QPointer<AccessibleSettings> settings_;
+    QPointer<QWidget> widget_;
+    int row_;
+    int column_;
+};
+
+// The widget: role, name, description, its printed text, and its cells as a table.
+class AccessibleGlimmra final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleTableInterface {
+public:
+    explicit AccessibleGlimmra(usrGlimmra* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText) {
+        AccessibleSettings& settings = AccessibleSettings::of(*widget);
+        settings.watcher = this;
+        settings_ = &settings;
+        revision_ = widget->TextRevision();
+        lastText_ = fullText();
+        // One timer per widget paces its events; it lives as long as the widget.
+        timer_ = new QTimer(&settings);
+        timer_->setInterval(eventIntervalMs);
+        QObject::connect(timer_, &QTimer::timeout, timer_, [this] { poll(); });
+        timer_->start();
+    }
+
+    ~AccessibleGlimmra() override {
+        if (settings_ && settings_->watcher == this) {
+            settings_->watcher = nullptr;
+        }
+        delete timer_.data();
+        for (const auto& [key, id] : cellIds_) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    // None while the widget is being destroyed.
+    usrGlimmra* glimmra() const { return qobject_cast<usrGlimmra*>(widget()); }
+    AccessibleSettings* settings() const { return settings_; }
+    std::shared_ptr<AccessibleCells> cells() const {
+        AccessibleSettings* s = settings();
+        return s ? s->cells : nullptr;
+    }
+
+    QAccessible::Role role() const override {
+        AccessibleSettings* s = settings();
+        if (s && s->hasRole) {
+            return s->role;
+        }
+        return cells() ? QAccessible::Table : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        QString answer = QAccessibleWidget::text(t);
+        // A display without a name of its own is named by what it shows.
+        if (t == QAccessible::Name && answer.isEmpty() && !cells()) {
+            answer = fullText().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+        return answer;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    // Only the cells are children; an overlay a program puts on the widget is not.
+    int childCount() const override { return static_cast<int>(cellList().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<std::pair<int, int>> list = cellList();
+        if (index < 0 || index >= static_cast<int>(list.size())) {
+            return nullptr;
+        }
+        return cell(list[static_cast<std::size_t>(index)].first,
+                    list[static_cast<std::size_t>(index)].second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<std::pair<int, int>> list = cellList();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (cell(list[i].first, list[i].second) == child) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* c = child(i);
+            if (c && c->rect().contains(x, y)) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        for (const auto& [key, id] : cellIds_) {
+            auto* c = static_cast<AccessibleCell*>(QAccessible::accessibleInterface(id));
+            if (c && c->focused && widget() && widget()->hasFocus()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !cells()) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        if (type == QAccessible::TableInterface && cells()) {
+            return static_cast<QAccessibleTableInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // --- text ---
+    QString fullText() const {
+        const usrGlimmra* w = glimmra();
+        return w ? w->TextLines().join(QLatin1Char('\n')) : QString();
+    }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = fullText();
+        start = std::clamp(start, 0, static_cast<int>(all.size()));
+        end = end < 0 ? static_cast<int>(all.size())
+                      : std::clamp(end, start, static_cast<int>(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(fullText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+    // --- table ---
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        const auto c = cells();
+        if (!c || row < 0 || column < 0 || row >= c->rowCount() || column >= c->columnCount() ||
+            !c->hasCell(row, column)) {
+            return nullptr;
+        }
+        return cell(row, column);
+    }
+    int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> list;
+        const auto c = cells();
+        for (const auto& [row, column] : cellList()) {
+            if (c->selected(row, column)) {
+                list.append(cell(row, column));
+            }
+        }
+        return list;
+    }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int columnCount() const override {
+        const auto c = cells();
+        return c ? c->columnCount() : 0;
+    }
+    int rowCount() const override {
+        const auto c = cells();
+        return c ? c->rowCount() : 0;
+    }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    // The cursor stands on this cell now.
+    void focusCell(int row, int column) {
+        for (const auto& [key, id] : cellIds_) {
+            static_cast<AccessibleCell*>(QAccessible::accessibleInterface(id))->focused = false;
+        }
+        if (auto* c = static_cast<AccessibleCell*>(cellAt(row, column))) {
+            c->focused = true;
+            if (widget() && widget()->hasFocus()) {
+                QAccessibleEvent event(c, QAccessible::Focus);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<int, int>> cellList() const {
+        std::vector<std::pair<int, int>> list;
+        const auto c = cells();
+        if (!c) {
+            return list;
+        }
+        for (int row = 0; row < c->rowCount(); ++row) {
+            for (int column = 0; column < c->columnCount(); ++column) {
+                if (c->hasCell(row, column)) {
+                    list.emplace_back(row, column);
+                }
+            }
+        }
+        return list;
+    }
+
+    AccessibleCell* cell(int row, int column) const {
+        const auto key = std::make_pair(row, column);
+        const auto it = cellIds_.find(key);
+        if (it != cellIds_.end()) {
+            return static_cast<AccessibleCell*>(QAccessible::accessibleInterface(it->second));
+        }
+        auto* made = new AccessibleCell(const_cast<AccessibleGlimmra*>(this), settings_, widget(),
+                                        row, column);
+        made->lastName = made->text(QAccessible::Name);
+        made->lastState = made->state();
+        cellIds_[key] = QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+
+    // Sends what changed since the last look, at most once an interval.
+    void poll() {
+        AccessibleSettings* s = settings();
+        if (!s) {
+            return;
+        }
+        const usrGlimmra* w = glimmra();
+        if (!w) {
+            return;
+        }
+        const std::uint64_t revision = w->TextRevision();
+        if (revision != revision_) {
+            revision_ = revision;
+            const QString now = fullText();
+            if (now != lastText_) {
+                if (s->textEvents && !cells()) {
+                    QAccessibleTextUpdateEvent event(widget(), 0, lastText_, now);
+                    QAccessible::updateAccessibility(&event);
+                    if (widget()->accessibleName().isEmpty()) {
+                        QAccessibleEvent named(widget(), QAccessible::NameChanged);
+                        QAccessible::updateAccessibility(&named);
+                    }
+                }
+                lastText_ = now;
+            }
+        }
+        // The cells a reader has met are compared at every look, whatever changed them.
+        {
+            for (const auto& [key, id] : cellIds_) {
+                auto* c = static_cast<AccessibleCell*>(QAccessible::accessibleInterface(id));
+                if (!c || !c->isValid()) {
+                    continue;
+                }
+                const QString name = c->text(QAccessible::Name);
+                if (name != c->lastName) {
+                    c->lastName = name;
+                    QAccessibleEvent event(c, QAccessible::NameChanged);
+                    QAccessible::updateAccessibility(&event);
+                }
+                const QAccessible::State state = c->state();
+                QAccessible::State changed;
+                changed.checked = state.checked != c->lastState.checked;
+                changed.selected = state.selected != c->lastState.selected;
+                if (changed.checked || changed.selected) {
+                    QAccessibleStateChangeEvent event(c, changed);
+                    QAccessible::updateAccessibility(&event);
+                }
+                c->lastState = state;
+            }
+        }
+    }
+
+    QPointer<AccessibleSettings> settings_;
+    QPointer<QTimer> timer_;
+    std::uint64_t revision_ = 0;
+    QString lastText_;
+    mutable std::map<std::pair<int, int>, QAccessible::Id> cellIds_;
+};
+
+QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("usrGlimmra") && object && object->isWidgetType()) {
+        return new AccessibleGlimmra(static_cast<usrGlimmra*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void SetAccessibleRole(usrGlimmra& widget, QAccessible::Role role) {
+    AccessibleSettings& s = AccessibleSettings::of(widget);
+    s.hasRole = true;
+    s.role = role;
+}
+
+void SetAccessibleCells(usrGlimmra& widget, std::shared_ptr<AccessibleCells> cells) {
+    AccessibleSettings::of(widget).cells = std::move(cells);
+}
+
+void SetAccessibleTextEvents(usrGlimmra& widget, bool on) {
+    AccessibleSettings::of(widget).textEvents = on;
+}
+
+void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    // Asking for the interface makes it, so that its cells exist.
+    QAccessible::queryAccessibleInterface(&widget);
+    if (AccessibleGlimmra* watcher = AccessibleSettings::of(widget).watcher) {
+        watcher->focusCell(row, column);
+    }
+}
+
+void InstallAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&makeInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace glimmra

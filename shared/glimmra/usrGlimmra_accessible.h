@@ -1,0 +1,65 @@
+#pragma once
+
+#include "glimmra_export.h"
+
+#include <QAccessible>
+#include <QPoint>
+#include <QString>
+#include <memory>
+
+class usrGlimmra;
+
+/// @file usrGlimmra_accessible.h
+/// How assistive technology sees an LED widget beyond its printed text.
+///
+/// Every usrGlimmra answers assistive technology by itself: its role, its name (the
+/// accessible name, else its buddy label's text), its description, and a text
+/// interface that holds usrGlimmra::TextLines(). Changes of that text raise a
+/// text-changed event at most four times a second. The functions here let a program
+/// say more where the picture is not text.
+
+namespace glimmra {
+
+/// The cells of a widget that shows a grid of things rather than text (a game board,
+/// an editing grid, a palette), offered as a table of rows and columns.
+class GLIMMRA_EXPORT AccessibleCells {
+public:
+    virtual ~AccessibleCells();
+    /// The number of rows of the table.
+    virtual int rowCount() const = 0;
+    /// The number of columns of the table.
+    virtual int columnCount() const = 0;
+    /// Whether there is a cell at all (a board with cut corners has none there).
+    /// Default: every cell is there.
+    virtual bool hasCell(int row, int column) const;
+    /// What a cell holds, in words.
+    virtual QString cellName(int row, int column) const = 0;
+    /// Whether the cells are check boxes. Default false.
+    virtual bool checkable() const;
+    /// Whether a cell is checked. Default false.
+    virtual bool checked(int row, int column) const;
+    /// Whether a cell is selected. Default false.
+    virtual bool selected(int row, int column) const;
+    /// The LED whose rectangle a cell covers on the screen. Default (column, row).
+    virtual QPoint led(int row, int column) const;
+};
+
+/// Sets the role the widget reports. Without one it is a table when it has cells, and
+/// static text otherwise.
+GLIMMRA_EXPORT void SetAccessibleRole(usrGlimmra& widget, QAccessible::Role role);
+/// Offers the widget's cells as a table; a null pointer takes them away. The cells a
+/// reader has met are looked at four times a second, and those whose name, check or
+/// selection changed are announced.
+GLIMMRA_EXPORT void SetAccessibleCells(usrGlimmra& widget, std::shared_ptr<AccessibleCells> cells);
+/// Whether changes of the printed text raise text-changed events by themselves
+/// (default on). A display whose text changes too often to be followed, a scrolling
+/// ticker or a clock's seconds, switches them off and tells its news through its name
+/// or description; the text can still be read at any time.
+GLIMMRA_EXPORT void SetAccessibleTextEvents(usrGlimmra& widget, bool on);
+/// The keyboard cursor now stands on this cell: it gets the accessible focus.
+GLIMMRA_EXPORT void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column);
+
+/// Installs the factory that makes the interfaces (once; the widget calls it).
+GLIMMRA_EXPORT void InstallAccessibleFactory();
+
+} // namespace glimmra
