@@ -1,6 +1,6 @@
 // The widget's speed: a full repaint against one drawImage of the same size, long
 // texts against short ones at the ticker's positions, one LED against the whole.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "support/ratio_main.h"
 
 #include <QPainter>

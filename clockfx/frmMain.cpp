@@ -1,7 +1,7 @@
 #include "clockfx/frmMain.h"
 
-#include "glimmra/usrGlimmra.h"
-#include "glimmra/usrGlimmra_accessible.h"
+#include <Glimmra/usrGlimmra.h>
+#include <Glimmra/usrGlimmra_accessible.h>
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #include "dotclock/clockwindow.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/input.h"
 #include "platform/twips.h"
 

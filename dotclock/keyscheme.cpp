@@ -1,6 +1,6 @@
 #include "dotclock/keyscheme.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "filled_shape.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/dialogs.h"
 
 #include <QMainWindow>

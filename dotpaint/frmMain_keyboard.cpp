@@ -4,7 +4,7 @@
 
 #include "palette_cells.h"
 
-#include "glimmra/usrGlimmra_accessible.h"
+#include <Glimmra/usrGlimmra_accessible.h>
 #include "keyboard/led_cursor.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "palette.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 namespace dotpaint {
 

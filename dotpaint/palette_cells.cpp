@@ -2,7 +2,7 @@
 
 #include "palette.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 namespace dotpaint {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glimmra/charset.h"
+#include <Glimmra/charset.h>
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "sheet.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QPixmap>
 

@@ -1,8 +1,8 @@
 #include "frmMain.h"
 
 #include "frmTest.h"
-#include "glimmra/usrGlimmra.h"
-#include "glimmra/usrGlimmra_accessible.h"
+#include <Glimmra/usrGlimmra.h>
+#include <Glimmra/usrGlimmra_accessible.h>
 #include "glyph_logic.h"
 #include "grid_cells.h"
 #include "platform/frame.h"

@@ -1,6 +1,6 @@
 #include "frmTest.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "glyph_logic.h"
 #include "platform/twips.h"
 

@@ -1,6 +1,6 @@
 #include "glyph_logic.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/codepage.h"
 
 #include <QLocale>

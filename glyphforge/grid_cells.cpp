@@ -2,7 +2,7 @@
 
 #include "glyph_logic.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 namespace glyphforge {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glimmra/usrGlimmra_accessible.h"
+#include <Glimmra/usrGlimmra_accessible.h>
 
 #include <QString>
 

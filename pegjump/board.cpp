@@ -1,6 +1,6 @@
 #include "board.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <cstdlib>
 

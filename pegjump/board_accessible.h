@@ -2,7 +2,7 @@
 
 #include "board.h"
 
-#include "glimmra/usrGlimmra_accessible.h"
+#include <Glimmra/usrGlimmra_accessible.h>
 
 #include <QString>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "hint.h"
 #include "icon.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "keyboard/led_cursor.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"

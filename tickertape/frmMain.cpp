@@ -1,8 +1,8 @@
 #include "frmMain.h"
 
 #include "file_loading.h"
-#include "glimmra/usrGlimmra.h"
-#include "glimmra/usrGlimmra_accessible.h"
+#include <Glimmra/usrGlimmra.h>
+#include <Glimmra/usrGlimmra_accessible.h>
 #include "glimmra_display.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"

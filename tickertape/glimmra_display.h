@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "ticker_engine.h"
 
 namespace tickertape {

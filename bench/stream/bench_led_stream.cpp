@@ -7,7 +7,7 @@
 // thread's own CPU time; the ratio is the median of the ratios of neighbouring blocks,
 // so that a machine whose load drifts moves both sides of each ratio alike. Also one frame of dotpaint's 120 x 120 canvas: capture,
 // order, packets.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
 

@@ -2,7 +2,7 @@
 // against a long one, and a tick against the 10 ms timer budget. The long texts repeat
 // the 22-character title, so both show the same characters and only the length
 // differs; the million-character run shows that the length itself costs nothing.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
 

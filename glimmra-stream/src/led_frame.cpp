@@ -2,8 +2,8 @@
 
 #include "frame_mapper.h"
 
-#include "glimmra/color.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/color.h>
+#include <Glimmra/usrGlimmra.h>
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "Glimmra/LedPackets.h"
 #include "frame_mapper.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QElapsedTimer>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #include "keyboard/led_cursor.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/input.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "led_output.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,27 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <optional>
+#include <Glimmra/codepage.h>
 
 namespace platform {
 
-// Windows-1252: Latin-1 with the 0x80-0x9F block holding € „ “ … instead of controls.
-// Codes 0x81, 0x8D, 0x8F, 0x90 and 0x9D are undefined; they map to the controls of
-// the same number and back, so that every byte read keeps its code.
-char32_t cp1252ToUnicode(unsigned char code);
-
-// The code of a character, or nothing when the code page lacks it.
-std::optional<unsigned char> unicodeToCp1252(char32_t ch);
-
-// The codes a text prints as, one per character as a reader sees it: normalised to
-// NFC, then each grapheme gets its code, or '?' where the code page has none. So
-// "u" + U+0308 is one "ü" and an emoji one '?'. Every width of a text counts these.
-QByteArray toCp1252(const QString& text);
-QString fromCp1252(const QByteArray& bytes);
-
-// Text files: UTF-8 where the bytes are valid UTF-8, Windows-1252 otherwise.
-bool isValidUtf8(const char* data, qsizetype size);
-QString decodeTextBytes(const QByteArray& bytes);
+// These belong to the widget's library; the suite reaches them under the platform names.
+using glimmra::cp1252ToUnicode;
+using glimmra::decodeTextBytes;
+using glimmra::fromCp1252;
+using glimmra::isValidUtf8;
+using glimmra::toCp1252;
+using glimmra::unicodeToCp1252;
 
 } // namespace platform

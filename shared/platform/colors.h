@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glimmra/color.h"
+#include <Glimmra/color.h>
 
 namespace platform {
 

@@ -1,21 +1,10 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-class QSaveFile;
+#include <Glimmra/file_save.h>
 
 namespace platform {
 
-// Saves `bytes` as the file that `file` names, the one way every program and the tool
-// save. The file is replaced atomically through a temporary file beside it; where the
-// folder forbids that file but the file itself may be written, it is written in place.
-// A replaced file keeps its mode, and its owner and group where the process may set
-// them (root always). Refused: what saveTargetProblem refuses. Empty when it worked,
-// else the German reason; on a failure of the atomic way the old file stays as it was.
-QString saveFile(QSaveFile& file, const QByteArray& bytes);
-
-// The same for a path.
-QString saveFile(const QString& path, const QByteArray& bytes);
+// These belong to the widget's library; the suite reaches them under the platform names.
+using glimmra::saveFile;
 
 } // namespace platform

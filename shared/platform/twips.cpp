@@ -10,18 +10,6 @@
 
 namespace platform {
 
-int toPixels(double twips) {
-    if (!std::isfinite(twips)) {
-        return 0;
-    }
-    const double px = std::round(twips / twipsPerPixel);
-    return static_cast<int>(std::clamp(px, -1.0e6, 1.0e6));
-}
-
-double toTwips(int pixels) {
-    return static_cast<double>(pixels) * twipsPerPixel;
-}
-
 void placeTwips(QWidget* widget, double left, double top, double width, double height) {
     widget->setGeometry(toPixels(left), toPixels(top), std::max(0, toPixels(width)),
                         std::max(0, toPixels(height)));

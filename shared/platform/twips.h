@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Glimmra/twips.h>
+
 #include <QSize>
 #include <functional>
 
@@ -7,16 +9,15 @@ class QWidget;
 
 namespace platform {
 
-// 1440 twips per inch at 96 logical dpi; Qt scales logical pixels on dense screens.
-inline constexpr int twipsPerPixel = 15;
+// The unit and its conversions belong to the widget's library.
+using glimmra::toPixels;
+using glimmra::toTwips;
+using glimmra::twipsPerPixel;
 
 // The frame that a window's outer size adds to its Qt size. Fixed, so that the
 // layouts come out the same under any window manager and in headless tests.
 inline constexpr int frameWidthTwips = 100;
 inline constexpr int frameHeightTwips = 500;
-
-int toPixels(double twips);
-double toTwips(int pixels);
 
 // Places a control inside its parent, all four values in twips.
 void placeTwips(QWidget* widget, double left, double top, double width, double height);

@@ -123,7 +123,7 @@ def count_events(kind, source, seconds):
 
 def builtin_glyph(code):
     """A glyph of the built-in character set, its rows one after another."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "glimmra",
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "glimmra", "src",
                         "builtin_charset.txt")
     lines = open(path, encoding="utf-8-sig").read().split("\n")
     for i, line in enumerate(lines):

@@ -1,7 +1,7 @@
 // The two programs that take a file, started with one under Xvfb as from a shell:
 // tickertape runs the file's lines at once, glyphforge shows, saves and on closing
 // writes the named file and leaves "QXCharSet.txt" alone.
-#include "glimmra/charset.h"
+#include <Glimmra/charset.h>
 #include "xsession.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The clock with effects as a window: start-up, the roll and the banner on the LEDs.
 #include "clockfx/frmMain.h"
 #include "fake_clock.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "led_picture.h"
 #include "platform/colors.h"
 #include "scripted_dialogs.h"

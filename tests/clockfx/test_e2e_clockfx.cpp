@@ -1,5 +1,5 @@
 // clockfx as a user sees it: started in its own X server, read off the screen.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "led_screen.h"
 #include "xsession.h"
 

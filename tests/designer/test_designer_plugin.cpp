@@ -1,7 +1,7 @@
 // The Designer plugin as Designer and QUiLoader meet it: loaded from its file, it
 // offers usrGlimmra in the "Glimmra" group and builds widgets with their defaults;
 // a form that sets properties loads with them set.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "ui_form.h"
 
 #include <QFile>

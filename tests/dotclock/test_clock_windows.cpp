@@ -4,7 +4,7 @@
 #include "dotclock/frmMain.h"
 #include "dotclock/icon.h"
 #include "fake_clock.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "scripted_dialogs.h"

@@ -1,7 +1,7 @@
 // The two-line clock: title at start, date and time every second, the key hint.
 #include "dotclock/frmMain.h"
 #include "fake_clock.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "led_picture.h"
 #include "platform/colors.h"
 #include "scripted_dialogs.h"

@@ -2,7 +2,7 @@
 #include "dotpaint/icon.h"
 #include "dotpaint/palette.h"
 #include "dotpaint/position.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QtTest>
 

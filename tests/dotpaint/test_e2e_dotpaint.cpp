@@ -1,7 +1,7 @@
 // The real program under Xvfb: pick a colour with a real click, drag across the canvas,
 // then clear to a Shift-picked white; write texts with input queued behind the text box.
 // The places come from the window's twips layout.
-#include "glimmra/charset.h"
+#include <Glimmra/charset.h>
 #include "xsession.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // platform, photographed by the compositor, and its LEDs found on the picture: as many
 // columns and rows as designed, spaced as the twips give them, showing what they should.
 // The windows carry decorations drawn around them; what is inside keeps its twips size.
-#include "glimmra/charset.h"
+#include <Glimmra/charset.h>
 #include "wlsession.h"
 #include "xsession.h"
 

@@ -1,6 +1,6 @@
 // Any bytes as a character-set file: a success saves and loads back to the same
 // glyphs; a failure leaves the set as it was.
-#include "glimmra/charset.h"
+#include <Glimmra/charset.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The widget's calls with any numbers: the bytes decode into a sequence of calls.
 // Afterwards every getter answers inside the grid and a repaint succeeds.
 #include "fuzz_input.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QApplication>
 #include <QImage>

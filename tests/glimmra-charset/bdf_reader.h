@@ -3,7 +3,7 @@
 // A reader of BDF text written for the tests alone, so that glyphs read by the tool
 // through the font library can be checked against a second route to the same bitmaps.
 
-#include "glimmra/charset.h"
+#include <Glimmra/charset.h>
 
 #include <QByteArray>
 #include <QList>

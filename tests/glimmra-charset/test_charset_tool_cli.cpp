@@ -1,7 +1,7 @@
 // The built program as a user runs it: exit codes and messages, outputs left alone when
 // something fails, no display needed but for the PNG sheet, the manual page and install.
 
-#include "glimmra/charset.h"
+#include <Glimmra/charset.h>
 #include "tool_fixture.h"
 #include "tool_process.h"
 

@@ -2,7 +2,7 @@
 
 // Shared steps of the editor's tests: a fresh window in an empty folder, and mouse
 // events sent to LED centres as the platform delivers them.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "glyphforge/frmMain.h"
 #include "glyphforge/frmTest.h"
 #include "scripted_dialogs.h"

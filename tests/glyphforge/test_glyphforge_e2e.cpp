@@ -1,7 +1,7 @@
 // The editor as a user meets it: draw a glyph with real clicks and a drag, store and
 // save it, quit, and find it again in the file and on the next start; choose codes with
 // real keys, on the scroll bar, through dead keys and past the menus.
-#include "glimmra/charset.h"
+#include <Glimmra/charset.h>
 #include "unusual_files.h"
 #include "xsession.h"
 

@@ -1,6 +1,6 @@
 // The window-free rules of the editor: glyph encoding, the number texts, the typed
 // character's code and the test line.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "glyphforge/glyph_logic.h"
 
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "pegjump/board.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QStringList>
 

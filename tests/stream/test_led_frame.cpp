@@ -1,8 +1,8 @@
 // A widget's LEDs as RGB bytes, and their order, gamma and brightness on a real matrix.
 #include <Glimmra/LedFrame.h>
 
-#include "glimmra/color.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/color.h>
+#include <Glimmra/usrGlimmra.h>
 
 #include <QtTest>
 

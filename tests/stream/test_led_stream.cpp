@@ -3,8 +3,8 @@
 // keep-alive, and the German reports of a refused send and an unknown host.
 #include <Glimmra/LedStream.h>
 
-#include "glimmra/color.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/color.h>
+#include <Glimmra/usrGlimmra.h>
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>

@@ -4,7 +4,7 @@
 // data again, without another change of the LEDs.
 #include <Glimmra/LedStream.h>
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>

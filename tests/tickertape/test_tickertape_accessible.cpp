@@ -1,7 +1,7 @@
 // What a screen reader hears of the ticker: its whole text once, as the display's
 // description, each time another text starts. (That scrolling raises no text events is
 // counted over the bus, in tests/accessibility.)
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "scripted_dialogs.h"
 #include "tickertape/frmMain.h"
 

@@ -1,6 +1,6 @@
 // The scrolling state driven tick by tick: where each tick draws, when a text ends,
 // the rotation through the list, and the three commands.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
 

@@ -3,7 +3,7 @@
 // also after its window is gone; closing during a read ends it and the window; ticker
 // commands given meanwhile wait for the read; the ticker stands still while reading,
 // whatever the outcome; a file with more text than is kept is reported.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "read_fixtures.h"
 #include "scripted_dialogs.h"
 #include "tickertape/frmMain.h"

@@ -1,6 +1,6 @@
 // The ticker window with scripted dialogs: its menus, the timer around the commands,
 // typed texts, text files, colours, character settings and the layout.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/twips.h"
 #include "read_fixtures.h"
 #include "scripted_dialogs.h"

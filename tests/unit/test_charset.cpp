@@ -1,8 +1,9 @@
 // The character-set file: the built-in set, the round trip, and every kind of bad file.
-#include "glimmra/charset.h"
-#include "glimmra/usrGlimmra.h"
 #include "platform/codepage.h"
 #include "unusual_files.h"
+#include <Glimmra/charset.h>
+#include <Glimmra/file_save.h>
+#include <Glimmra/usrGlimmra.h>
 
 #include <QSaveFile>
 #include <QStringEncoder>
@@ -260,9 +261,9 @@ void TestCharset::injectedWriteFailureKeepsTheOldFile() {
     const QByteArray old = readFile(path);
     Charset changed = Charset::builtin();
     changed.setGlyph(65, {0, 0, 0, 0, 0, 0});
+    // The one way the set is saved, made to fail at its write.
     FailingSaveFile file(path);
-    const auto result = changed.save(file);
-    QCOMPARE(result.status, CharsetStatus::IoError);
+    QVERIFY(!glimmra::saveFile(file, changed.serialize()).isEmpty());
     QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("QXCharSet.txt")});
 }

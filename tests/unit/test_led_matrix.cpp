@@ -1,6 +1,6 @@
 // The LED grid on its own, without a widget: what it tells the picture that follows it.
 // A change it keeps quiet about would stay off the screen.
-#include "glimmra/led_matrix.h"
+#include "led_matrix.h"
 
 #include <QtTest>
 #include <functional>

@@ -1,5 +1,5 @@
 // The LED widget's model: text placement, glyphs, LEDs, colours, moves and mouse events.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/codepage.h"
 #include "platform/twips.h"
 

@@ -1,8 +1,8 @@
 // The LED widget as assistive technology sees it: role, name, the text it printed and
 // the cells a program offers. Its events need a platform with an accessibility bridge;
 // the test over the bus (tests/accessibility) counts them.
-#include "glimmra/usrGlimmra.h"
-#include "glimmra/usrGlimmra_accessible.h"
+#include <Glimmra/usrGlimmra.h>
+#include <Glimmra/usrGlimmra_accessible.h>
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The widget as other Qt code meets it: in layouts, as a base class with its own
 // Q_OBJECT, through properties and their signals, and compiled with QT_NO_KEYWORDS
 // (this file is), as programs that use Boost signals build.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QSignalSpy>
 #include <QVBoxLayout>

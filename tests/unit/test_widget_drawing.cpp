@@ -1,6 +1,6 @@
 // How the widget looks: colours at LED centres, shapes, frames, even spread, and
 // that a change repaints only its own LED. Runs at device pixel ratio 1 and 2.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/colors.h"
 
 #include <QPaintEvent>

@@ -2,7 +2,7 @@
 // and event processing, once the event loop has run the window shows the widget's
 // state. The screen is the window's backing store, read with QScreen::grabWindow;
 // grab() alone would paint afresh and hide what the window really shows.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QScreen>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // Renders one LED pattern at several cell sizes, zoomed with nearest-neighbour
 // scaling, into one PNG: cell sizes from 0.8 px (fewer pixels than LEDs) to 30 px.
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QApplication>
 #include <QPainter>

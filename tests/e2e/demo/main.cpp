@@ -1,7 +1,7 @@
 // A small window with one LED widget: F1 opens the About dialog. With --sheet it
 // shows all 256 glyphs of the built-in set as a 16 x 16 sheet instead.
 #include "about/program.h"
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 #include "platform/input.h"
 
 #include <QApplication>

@@ -1,12 +1,11 @@
-#include "charset.h"
+#include <Glimmra/charset.h>
 
-#include "platform/codepage.h"
-#include "platform/file_access.h"
-#include "platform/file_save.h"
+#include <Glimmra/codepage.h>
+#include <Glimmra/file_access.h>
+#include <Glimmra/file_save.h>
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace glimmra {
@@ -169,7 +168,7 @@ QString commentFor(int code) {
     if (code < 32 || code == 127) {
         return {};
     }
-    const char32_t ch = platform::cp1252ToUnicode(static_cast<unsigned char>(code));
+    const char32_t ch = glimmra::cp1252ToUnicode(static_cast<unsigned char>(code));
     if (ch >= 0x80 && ch < 0xA0) {
         return {}; // the five undefined codes: controls, nothing to show
     }
@@ -223,18 +222,18 @@ CharsetResult Charset::load(const QString& fileName) {
     // Only a regular file is read, and nothing is opened in a way that can block: a FIFO
     // or a device in its place is refused with the reason.
     QFile file;
-    const platform::OpenResult opened = platform::openRegularFile(file, fileName);
+    const glimmra::OpenResult opened = glimmra::openRegularFile(file, fileName);
     if (!opened.ok) {
         if (opened.notFound) {
-            return {CharsetStatus::NotFound, platform::notFoundMessage(fileName)};
+            return {CharsetStatus::NotFound, glimmra::notFoundMessage(fileName)};
         }
-        return {CharsetStatus::IoError, platform::cannotReadMessage(fileName, opened.reason)};
+        return {CharsetStatus::IoError, glimmra::cannotReadMessage(fileName, opened.reason)};
     }
     // Read one byte past the limit, so a larger file is refused without reading it all.
     QByteArray text;
-    const QString readProblem = platform::readAtMost(file, maxCharsetFileSize + 1, text);
+    const QString readProblem = glimmra::readAtMost(file, maxCharsetFileSize + 1, text);
     if (!readProblem.isEmpty()) {
-        return {CharsetStatus::IoError, platform::cannotReadMessage(fileName, readProblem)};
+        return {CharsetStatus::IoError, glimmra::cannotReadMessage(fileName, readProblem)};
     }
     if (text.size() > maxCharsetFileSize) {
         return {CharsetStatus::Invalid,
@@ -248,16 +247,11 @@ CharsetResult Charset::load(const QString& fileName) {
 }
 
 CharsetResult Charset::save(const QString& fileName) const {
-    QSaveFile file(fileName);
-    return save(file);
-}
-
-CharsetResult Charset::save(QSaveFile& file) const {
     // The save replaces the file at the end of a link; a FIFO or a device there is no
     // file to replace, and replacing it would destroy it.
-    const QString problem = platform::saveFile(file, serialize());
+    const QString problem = glimmra::saveFile(fileName, serialize());
     if (!problem.isEmpty()) {
-        return {CharsetStatus::IoError, platform::cannotWriteMessage(file.fileName(), problem)};
+        return {CharsetStatus::IoError, glimmra::cannotWriteMessage(fileName, problem)};
     }
     return {};
 }

@@ -1,4 +1,4 @@
-#include "file_access.h"
+#include <Glimmra/file_access.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace glimmra {
 
 namespace {
 
@@ -328,4 +328,4 @@ QString saveTargetProblem(const QString& path) {
     return {};
 }
 
-} // namespace platform
+} // namespace glimmra

@@ -1,6 +1,6 @@
 #include "led_matrix.h"
 
-#include "platform/codepage.h"
+#include <Glimmra/codepage.h>
 
 #include <algorithm>
 
@@ -161,7 +161,7 @@ const QByteArray& LedMatrix::codesOf(const QString& text) {
     const bool same = text.size() == lastText_.size() &&
                       (text.constData() == lastText_.constData() || text == lastText_);
     if (!same) {
-        lastCodes_ = platform::toCp1252(text);
+        lastCodes_ = glimmra::toCp1252(text);
     }
     lastText_ = text;
     return lastCodes_;

@@ -1,6 +1,6 @@
 #include "glimmra_designer_plugin.h"
 
-#include "glimmra/usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QIcon>
 #include <QPainter>

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "glimmra_export.h"
+#include <Glimmra/glimmra_export.h>
 
 #include <QByteArray>
 #include <QString>
 
-class QSaveFile;
 #include <array>
 #include <cstdint>
 
@@ -69,7 +68,10 @@ public:
         }
     }
     /// True when both sets have the same 256 glyphs.
-    bool operator==(const Charset&) const = default;
+    /// Whether both sets hold the same 256 glyphs.
+    bool operator==(const Charset& other) const { return glyphs_ == other.glyphs_; }
+    /// Whether the sets differ in any glyph.
+    bool operator!=(const Charset& other) const { return !(*this == other); }
 
     /// Parses the text of a character-set file into @p out. Codes the text leaves out
     /// get the built-in glyph. On failure @p out is untouched and the error names the
@@ -89,9 +91,6 @@ public:
     /// process may set them. A link that another user planted in a sticky folder that
     /// everyone may write is not followed.
     CharsetResult save(const QString& fileName) const;
-    /// Saves the set through a given save file, which the call commits; so tests can
-    /// make the write fail.
-    CharsetResult save(QSaveFile& file) const;
 
 private:
     static constexpr Glyph noGlyph{};

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "charset.h"
-#include "color.h"
 #include "led_text_lines.h"
+#include <Glimmra/charset.h>
+#include <Glimmra/color.h>
 
 #include <QByteArray>
 #include <QString>

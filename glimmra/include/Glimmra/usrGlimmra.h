@@ -1,8 +1,8 @@
 #pragma once
 
-#include "charset.h"
-#include "color.h"
-#include "glimmra_export.h"
+#include <Glimmra/charset.h>
+#include <Glimmra/color.h>
+#include <Glimmra/glimmra_export.h>
 
 #include <QColor>
 #include <QPixmap>
@@ -375,10 +375,6 @@ private:
     FrameLook appearanceProperty() const;
     FrameLine borderStyleProperty() const;
     Pointer mousePointerProperty() const;
-    void setColourByName(const char* name, Color c);
-    void applyCursor();
-    double twipsOf(int index, int pixels) const;
-    void placeTwips(int index, double twips);
 
     std::unique_ptr<usrGlimmraPrivate> d_;
 };

@@ -1,6 +1,6 @@
 #include "led_text_lines.h"
 
-#include "platform/codepage.h"
+#include <Glimmra/codepage.h>
 
 #include <algorithm>
 #include <map>
@@ -179,7 +179,7 @@ QStringList LedTextLines::lines() const {
             codes.append(static_cast<char>(c->code));
             previous = c;
         }
-        QString line = platform::fromCp1252(codes);
+        QString line = glimmra::fromCp1252(codes);
         // Control codes print as blank cells.
         for (QChar& ch : line) {
             if (ch.category() == QChar::Other_Control) {

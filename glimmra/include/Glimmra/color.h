@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glimmra_export.h"
+#include <Glimmra/glimmra_export.h>
 
 #include <QColor>
 #include <cstdint>

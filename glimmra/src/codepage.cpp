@@ -1,11 +1,11 @@
-#include "codepage.h"
+#include <Glimmra/codepage.h>
 
 #include <QList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
 
-namespace platform {
+namespace glimmra {
 
 namespace {
 
@@ -145,4 +145,4 @@ QString decodeTextBytes(const QByteArray& bytes) {
     return fromCp1252(bytes);
 }
 
-} // namespace platform
+} // namespace glimmra

@@ -1,6 +1,6 @@
-#include "usrGlimmra_accessible.h"
+#include <Glimmra/usrGlimmra_accessible.h>
 
-#include "usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QAccessibleWidget>
 #include <QPointer>

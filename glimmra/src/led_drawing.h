@@ -1,7 +1,7 @@
 #pragma once
 
-#include "color.h"
 #include "led_matrix.h"
+#include <Glimmra/color.h>
 
 #include <QImage>
 #include <QMargins>

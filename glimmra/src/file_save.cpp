@@ -1,6 +1,6 @@
-#include "file_save.h"
+#include <Glimmra/file_save.h>
 
-#include "file_access.h"
+#include <Glimmra/file_access.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace glimmra {
 
 namespace {
 
@@ -136,4 +136,4 @@ QString saveFile(const QString& path, const QByteArray& bytes) {
     return saveFile(file, bytes);
 }
 
-} // namespace platform
+} // namespace glimmra

@@ -1,10 +1,10 @@
-#include "usrGlimmra.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include "led_drawing.h"
 #include "led_matrix.h"
-#include "platform/input.h"
-#include "platform/twips.h"
-#include "usrGlimmra_accessible.h"
+#include <Glimmra/input.h>
+#include <Glimmra/twips.h>
+#include <Glimmra/usrGlimmra_accessible.h>
 
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -19,9 +19,17 @@ static_assert(usrGlimmra::maxDimension == glimmra::LedMatrix::maxSide);
 // The widget's data: the LEDs, their picture, and what only the widget itself keeps.
 class usrGlimmraPrivate {
 public:
-    explicit usrGlimmraPrivate(QWidget& widget) : drawing(widget, leds) {
+    explicit usrGlimmraPrivate(usrGlimmra& widget) : q(widget), drawing(widget, leds) {
         leds.setObserver(&drawing);
     }
+
+    // The cursor that MousePointer and MouseIcon name.
+    void applyCursor();
+    // Twips set by a window read back exactly while the pixel geometry they gave holds.
+    double twipsOf(int index, int pixels) const;
+    void placeTwips(int index, double twips);
+
+    usrGlimmra& q;
 
     glimmra::LedMatrix leds;
     glimmra::LedDrawing drawing;
@@ -63,6 +71,26 @@ usrGlimmra::usrGlimmra(QWidget* parent)
 
 usrGlimmra::~usrGlimmra() = default;
 
+namespace {
+
+void setColourByName(usrGlimmra& w, const char* name, glimmra::Color c) {
+    // A design gives colour values, system colours included, which a QColor cannot hold.
+    const QByteArray key(name);
+    if (key == "BackColor") {
+        w.SetBackColor(c);
+    } else if (key == "LedHighBackColor") {
+        w.SetLedHighBackColor(c);
+    } else if (key == "LedHighBorderColor") {
+        w.SetLedHighBorderColor(c);
+    } else if (key == "LedLoBackColor") {
+        w.SetLedLoBackColor(c);
+    } else if (key == "LedLoBorderColor") {
+        w.SetLedLoBorderColor(c);
+    }
+}
+
+} // namespace
+
 void usrGlimmra::ApplyDesign(const QVariantMap& design) {
     // The widget's own properties and those a subclass adds, not QWidget's.
     const QMetaObject* meta = metaObject();
@@ -78,28 +106,12 @@ void usrGlimmra::ApplyDesign(const QVariantMap& design) {
             const uint colour = value.toUInt(&number);
             if (property.metaType() == QMetaType::fromType<QColor>() &&
                 value.metaType() != QMetaType::fromType<QColor>() && number) {
-                setColourByName(property.name(), colour);
+                setColourByName(*this, property.name(), colour);
             } else {
                 property.write(this, value);
             }
             break;
         }
-    }
-}
-
-void usrGlimmra::setColourByName(const char* name, Color c) {
-    // A design gives colour values, system colours included, which a QColor cannot hold.
-    const QByteArray key(name);
-    if (key == "BackColor") {
-        SetBackColor(c);
-    } else if (key == "LedHighBackColor") {
-        SetLedHighBackColor(c);
-    } else if (key == "LedHighBorderColor") {
-        SetLedHighBorderColor(c);
-    } else if (key == "LedLoBackColor") {
-        SetLedLoBackColor(c);
-    } else if (key == "LedLoBorderColor") {
-        SetLedLoBorderColor(c);
     }
 }
 
@@ -220,7 +232,7 @@ void usrGlimmra::SetMousePointer(int pointer) {
         return;
     }
     d_->mousePointer = pointer;
-    applyCursor();
+    d_->applyCursor();
     Q_EMIT MousePointerChanged(pointer);
 }
 QPixmap usrGlimmra::MouseIcon() const {
@@ -231,7 +243,7 @@ void usrGlimmra::SetMouseIcon(const QPixmap& icon) {
         return;
     }
     d_->mouseIcon = icon;
-    applyCursor();
+    d_->applyCursor();
     Q_EMIT MouseIconChanged();
 }
 
@@ -287,80 +299,79 @@ usrGlimmra::Pointer usrGlimmra::mousePointerProperty() const {
     }
 }
 
-void usrGlimmra::applyCursor() {
-    switch (d_->mousePointer) {
+void usrGlimmraPrivate::applyCursor() {
+    switch (mousePointer) {
     case 2:
-        setCursor(Qt::CrossCursor);
+        q.setCursor(Qt::CrossCursor);
         break;
     case 99:
-        if (!d_->mouseIcon.isNull()) {
-            setCursor(QCursor(d_->mouseIcon));
+        if (!mouseIcon.isNull()) {
+            q.setCursor(QCursor(mouseIcon));
         } else {
-            unsetCursor();
+            q.unsetCursor();
         }
         break;
     default:
-        unsetCursor();
+        q.unsetCursor();
         break;
     }
 }
 
 // --- twips ---------------------------------------------------------------------------------
 
-// Twips set by a window read back exactly while the pixel geometry they gave holds.
-double usrGlimmra::twipsOf(int index, int pixels) const {
-    return d_->placedPixels[index] == pixels ? d_->placedTwips[index] : platform::toTwips(pixels);
+double usrGlimmraPrivate::twipsOf(int index, int pixels) const {
+    return placedPixels[index] == pixels ? placedTwips[index] : glimmra::toTwips(pixels);
 }
 
-void usrGlimmra::placeTwips(int index, double twips) {
+void usrGlimmraPrivate::placeTwips(int index, double twips) {
     if (!std::isfinite(twips)) {
         return; // no place at all: the widget stays where it is
     }
     if (index >= 2) {
         twips = std::max(0.0, twips); // a size is never negative, nor read back so
     }
-    const int pixels = platform::toPixels(twips);
-    d_->placedTwips[index] = twips;
-    d_->placedPixels[index] = pixels;
+    const int pixels = glimmra::toPixels(twips);
+    placedTwips[index] = twips;
+    placedPixels[index] = pixels;
     switch (index) {
     case 0:
-        move(pixels, y());
+        q.move(pixels, q.y());
         break;
     case 1:
-        move(x(), pixels);
+        q.move(q.x(), pixels);
         break;
     case 2:
-        resize(pixels, height());
+        q.resize(pixels, q.height());
         break;
     default:
-        resize(width(), pixels);
+        q.resize(q.width(), pixels);
         break;
     }
 }
 
 double usrGlimmra::Left() const {
-    return twipsOf(0, x());
+    return d_->twipsOf(0, x());
 }
 double usrGlimmra::Top() const {
-    return twipsOf(1, y());
+    return d_->twipsOf(1, y());
 }
 double usrGlimmra::Width() const {
-    return twipsOf(2, width());
+    return d_->twipsOf(2, width());
 }
 double usrGlimmra::Height() const {
-    return twipsOf(3, height());
+    return d_->twipsOf(3, height());
 }
 void usrGlimmra::SetLeft(double twips) {
-    placeTwips(0, twips);
+    d_->placeTwips(0, twips);
 }
 void usrGlimmra::SetTop(double twips) {
-    placeTwips(1, twips);
+    d_->placeTwips(1, twips);
 }
 void usrGlimmra::SetWidth(double twips) {
-    placeTwips(2, twips);
+    d_->placeTwips(2, twips);
 }
 void usrGlimmra::SetHeight(double twips) {
-    placeTwips(3, twips);
+    d_->placeTwips(3, twips);
 }
 
 // --- text ----------------------------------------------------------------------------------
@@ -564,21 +575,20 @@ void usrGlimmra::changeEvent(QEvent* event) {
 
 void usrGlimmra::mousePressEvent(QMouseEvent* event) {
     const QPointF led = d_->drawing.ledAt(event->position());
-    Q_EMIT MouseDown(platform::buttonValue(event->button()),
-                     platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
+    Q_EMIT MouseDown(glimmra::buttonValue(event->button()),
+                     glimmra::modifierMask(event->modifiers()), static_cast<float>(led.x()),
                      static_cast<float>(led.y()));
 }
 
 void usrGlimmra::mouseMoveEvent(QMouseEvent* event) {
     const QPointF led = d_->drawing.ledAt(event->position());
-    Q_EMIT MouseMove(platform::buttonMask(event->buttons()),
-                     platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
+    Q_EMIT MouseMove(glimmra::buttonMask(event->buttons()),
+                     glimmra::modifierMask(event->modifiers()), static_cast<float>(led.x()),
                      static_cast<float>(led.y()));
 }
 
 void usrGlimmra::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF led = d_->drawing.ledAt(event->position());
-    Q_EMIT MouseUp(platform::buttonValue(event->button()),
-                   platform::modifierMask(event->modifiers()), static_cast<float>(led.x()),
-                   static_cast<float>(led.y()));
+    Q_EMIT MouseUp(glimmra::buttonValue(event->button()), glimmra::modifierMask(event->modifiers()),
+                   static_cast<float>(led.x()), static_cast<float>(led.y()));
 }

@@ -1,4 +1,4 @@
-#include "color.h"
+#include <Glimmra/color.h>
 
 #include <QGuiApplication>
 #include <QPalette>
