@@ -1,6 +1,6 @@
 #include "clockfx/effects.h"
 
-#include "dotclock/keyscheme.h"
+#include "clock/keyscheme.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clockfx/effects.h"
-#include "dotclock/clockwindow.h"
-#include "dotclock/keyscheme.h"
+#include "clock/clockwindow.h"
+#include "clock/keyscheme.h"
 
 #include <memory>
 

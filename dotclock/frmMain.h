@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dotclock/clockwindow.h"
-#include "dotclock/keyscheme.h"
+#include "clock/clockwindow.h"
+#include "clock/keyscheme.h"
 
 class QTimer;
 class usrGlimmra;

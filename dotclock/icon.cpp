@@ -1,6 +1,6 @@
 #include "dotclock/icon.h"
 
-#include "dotclock/ledicon.h"
+#include "clock/ledicon.h"
 #include "platform/icon_image.h"
 
 namespace dotclock {

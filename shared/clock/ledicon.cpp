@@ -1,4 +1,4 @@
-#include "dotclock/ledicon.h"
+#include "clock/ledicon.h"
 
 #include <QPainter>
 #include <algorithm>

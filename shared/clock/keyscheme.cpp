@@ -1,4 +1,4 @@
-#include "dotclock/keyscheme.h"
+#include "clock/keyscheme.h"
 
 #include <Glimmra/usrGlimmra.h>
 #include "platform/colors.h"

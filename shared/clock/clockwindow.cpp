@@ -1,4 +1,4 @@
-#include "dotclock/clockwindow.h"
+#include "clock/clockwindow.h"
 
 #include <Glimmra/usrGlimmra.h>
 #include "platform/input.h"
