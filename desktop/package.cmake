@@ -24,6 +24,7 @@ set(glimmra_deb_packages
     designer glimmra-designer-plugin
     stream libglimmra-stream1
     streamdev libglimmra-stream-dev
+    apidoc libglimmra-doc
     suite glimmra-suite)
 set(pairs ${glimmra_deb_packages})
 while(pairs)
@@ -37,8 +38,8 @@ while(pairs)
 endwhile()
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmra COMPONENT doc)
-# The packages are these six; the component "doc" is for plain installs.
-set(CPACK_COMPONENTS_ALL libs dev designer suite stream streamdev)
+# The packages are these seven; the component "doc" is for plain installs.
+set(CPACK_COMPONENTS_ALL libs dev designer suite stream streamdev apidoc)
 
 set(CPACK_PACKAGE_NAME "glimmra")
 set(CPACK_PACKAGE_VERSION "${GLIMMRA_LIBRARY_VERSION}")
@@ -104,6 +105,12 @@ set(CPACK_DEBIAN_STREAMDEV_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_SUITE_DESCRIPTION "Sechs kleine Programme rund um eine LED-Punktmatrix-Anzeige
 Ein Zeichensatz-Editor, eine Laufschrift, ein LED-Malprogramm, ein Steckspiel
 und zwei Uhren, alle mit derselben LED-Anzeige.")
+set(CPACK_DEBIAN_APIDOC_DESCRIPTION "LED-Punktmatrix-Anzeige als Qt-Widget (API-Dokumentation)
+Die Referenz der Bibliotheken libglimmra und libglimmra-stream als HTML, mit
+einem ersten Programm, das mit CMake oder pkg-config gebaut wird.")
+set(CPACK_DEBIAN_APIDOC_PACKAGE_SECTION "doc")
+set(CPACK_DEBIAN_APIDOC_PACKAGE_ARCHITECTURE "all")
+set(CPACK_DEBIAN_APIDOC_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_SUITE_PACKAGE_SECTION "x11")
 # As the library's shlibs file asks of any program linked with it.
 set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS

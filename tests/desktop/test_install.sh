@@ -88,7 +88,9 @@ placeholders=$(grep -rl 'example\.org' "$prefix/bin" || true)
 doc=$prefix/share/doc
 cmp -s "$src/LICENSE" "$doc/glimmra/LICENSE" || fail "LICENSE is not installed in share/doc/glimmra"
 cmp -s "$src/README.md" "$doc/glimmra/README.md" || fail "README.md is not installed in share/doc/glimmra"
-[ "$(ls "$doc")" = glimmra ] || fail "share/doc holds $(ls "$doc" | tr '\n' ' ')"
+[ "$(ls "$doc" | tr '\n' ' ')" = "glimmra libglimmra-doc " ] ||
+    fail "share/doc holds $(ls "$doc" | tr '\n' ' ')"
+[ -f "$doc/libglimmra-doc/html/index.html" ] || fail "the API reference is not installed"
 ! find "$prefix" -name 'changelog.Debian*' -o -name copyright | grep . ||
     fail "Debian's files in a plain install"
 grep -qx 'Categories=Utility;Clock;' "$prefix/share/applications/org.example.glimmra.dotclock.desktop" 2>/dev/null ||
@@ -113,11 +115,13 @@ done
 version=1.0.0-0glimmra1
 arch=$(dpkg --print-architecture)
 packages=(libglimmra1 libglimmra-dev glimmra-designer-plugin libglimmra-stream1 libglimmra-stream-dev
-          glimmra-suite)
+          libglimmra-doc glimmra-suite)
+# The documentation is the same on every architecture.
+arch_of() { if [ "$1" = libglimmra-doc ]; then echo all; else echo "$arch"; fi; }
 built=$(cd "$tmp/pkg" && ls -- *.deb | sort)
-expected=$(for name in "${packages[@]}"; do echo "${name}_${version}_$arch.deb"; done | sort)
+expected=$(for name in "${packages[@]}"; do echo "${name}_${version}_$(arch_of "$name").deb"; done | sort)
 [ "$built" = "$expected" ] || fail "expected the packages $(echo $expected), got $(echo $built)"
-deb() { echo "$tmp/pkg/${1}_${version}_$arch.deb"; }
+deb() { echo "$tmp/pkg/${1}_${version}_$(arch_of "$1").deb"; }
 contents() { dpkg-deb -c "$(deb "$1")" | awk '{print $6}'; }
 # grep reads the whole list: quitting at the first match would break the pipe.
 has() { contents "$1" | grep -x "./usr/$2" >/dev/null || fail "package $1 lacks /usr/$2"; }
@@ -146,7 +150,21 @@ grep -qx "activate-noawait ldconfig" "$control/triggers" || fail "$lib activates
 [ ! -e "$control/postinst" ] && [ ! -e "$control/postrm" ] || fail "$lib has maintainer scripts"
 
 dev=libglimmra-dev
-for header in usrGlimmra.h charset.h color.h glimmra_export.h; do has $dev "include/Glimmra/$header"; done
+for header in usrGlimmra.h usrGlimmra_accessible.h charset.h color.h codepage.h file_access.h \
+    file_save.h twips.h input.h glimmra_export.h; do
+    has $dev "include/Glimmra/$header"
+done
+# The widget's headers only: nothing of the suite's own layer.
+lacks $dev include/platform
+! contents $dev | grep -q 'glimmra.pc' || pc=$(dpkg-deb --fsys-tarfile "$(deb $dev)" |
+    tar -xO "./usr/lib/$ma/pkgconfig/glimmra.pc")
+! grep -q -- '-std=' <<<"$pc" || fail "glimmra.pc forces a C++ standard on its users"
+
+# The API reference as HTML, in a package of its own.
+doc=libglimmra-doc
+has $doc "share/doc/$doc/html/index.html"
+has $doc "share/doc/$doc/html/classusrGlimmra.html"
+[ "$(dpkg-deb -f "$(deb $doc)" Architecture)" = all ] || fail "$doc is not for all architectures"
 has $dev "lib/$ma/libglimmra.so"
 for f in GlimmraConfig.cmake GlimmraConfigVersion.cmake GlimmraTargets.cmake; do
     has $dev "lib/$ma/cmake/Glimmra/$f"

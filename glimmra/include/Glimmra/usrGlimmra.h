@@ -34,30 +34,46 @@ class usrGlimmraPrivate;
 /// (glimmra::Charset::builtin()) and the defaults each property names.
 class GLIMMRA_EXPORT usrGlimmra : public QWidget {
     Q_OBJECT
+    /// The number of LED columns; see Columns().
     Q_PROPERTY(int Columns READ Columns WRITE setColumns NOTIFY ColumnsChanged)
+    /// The number of LED rows; see Rows().
     Q_PROPERTY(int Rows READ Rows WRITE setRows NOTIFY RowsChanged)
     // The colours appear as QColor, so that property editors offer a colour picker; the
     // C++ API keeps glimmra::Color values.
+    /// The colour around and between the LEDs; see BackColor().
     Q_PROPERTY(QColor BackColor READ backColorProperty WRITE setBackColor NOTIFY BackColorChanged)
+    /// The inside of a lit LED; see LedHighBackColor().
     Q_PROPERTY(QColor LedHighBackColor READ ledHighBackColorProperty WRITE setLedHighBackColor
                    NOTIFY LedHighBackColorChanged)
+    /// The rim of a lit LED; see LedHighBorderColor().
     Q_PROPERTY(QColor LedHighBorderColor READ ledHighBorderColorProperty WRITE setLedHighBorderColor
                    NOTIFY LedHighBorderColorChanged)
+    /// The inside of an unlit LED; see LedLoBackColor().
     Q_PROPERTY(QColor LedLoBackColor READ ledLoBackColorProperty WRITE setLedLoBackColor NOTIFY
                    LedLoBackColorChanged)
+    /// The rim of an unlit LED; see LedLoBorderColor().
     Q_PROPERTY(QColor LedLoBorderColor READ ledLoBorderColorProperty WRITE setLedLoBorderColor
                    NOTIFY LedLoBorderColorChanged)
+    /// The LED shape; see Shape().
     Q_PROPERTY(LedShape Shape READ shapeProperty WRITE setShape NOTIFY ShapeChanged)
+    /// Flat or a sunken frame; see Appearance().
     Q_PROPERTY(
         FrameLook Appearance READ appearanceProperty WRITE setAppearance NOTIFY AppearanceChanged)
+    /// A frame line or none; see BorderStyle().
     Q_PROPERTY(FrameLine BorderStyle READ borderStyleProperty WRITE setBorderStyle NOTIFY
                    BorderStyleChanged)
+    /// The rim width in pixels; see DrawWidth().
     Q_PROPERTY(int DrawWidth READ DrawWidth WRITE setDrawWidth NOTIFY DrawWidthChanged)
+    /// The mouse pointer over the widget; see MousePointer().
     Q_PROPERTY(Pointer MousePointer READ mousePointerProperty WRITE setMousePointer NOTIFY
                    MousePointerChanged)
+    /// The picture of the custom mouse pointer; see MouseIcon().
     Q_PROPERTY(QPixmap MouseIcon READ MouseIcon WRITE setMouseIcon NOTIFY MouseIconChanged)
+    /// Later text twice as wide; see DoubleWidth().
     Q_PROPERTY(bool DoubleWidth READ DoubleWidth WRITE setDoubleWidth NOTIFY DoubleWidthChanged)
+    /// Later text twice as high; see DoubleHeight().
     Q_PROPERTY(bool DoubleHeight READ DoubleHeight WRITE setDoubleHeight NOTIFY DoubleHeightChanged)
+    /// Later text inverted; see Inverted().
     Q_PROPERTY(bool Inverted READ Inverted WRITE setInverted NOTIFY InvertedChanged)
 
 public:
