@@ -598,15 +598,31 @@ void LedDrawing::endBurst() {
     if (unshown_.empty()) {
         return;
     }
+    // Each rectangle painted costs about as much as copying a few thousand pixels: small
+    // LEDs go as one box, large ones as their runs.
+    constexpr std::int64_t pixelsPerRectangle = 4096;
     const Layout& l = currentLayout();
+    std::vector<QRect> runs;
+    runs.reserve(unshown_.size());
+    QRect box;
+    std::int64_t area = 0;
+    for (const QRect& run : unshown_) {
+        const QRect device = l.cell(run.left(), run.top()) | l.cell(run.right(), run.bottom());
+        runs.push_back(device);
+        box |= device;
+        area += static_cast<std::int64_t>(device.width()) * device.height();
+    }
+    unshown_.clear();
+    const std::int64_t spare = static_cast<std::int64_t>(box.width()) * box.height() - area;
+    if (spare <= pixelsPerRectangle * static_cast<std::int64_t>(runs.size() - 1)) {
+        widget_.update(toLogical(box));
+        return;
+    }
     QRegion changed;
-    for (const QRect& box : unshown_) {
-        const QRect first = l.cell(box.left(), box.top());
-        const QRect last = l.cell(box.right(), box.bottom());
-        changed += toLogical(first | last);
+    for (const QRect& run : runs) {
+        changed += toLogical(run);
     }
     widget_.update(changed);
-    unshown_.clear();
 }
 
 void LedDrawing::addUnshown(const QRect& led) {

@@ -14,27 +14,32 @@ LedCursor::LedCursor(usrGlimmra& widget) : QWidget(&widget), widget_(widget) {
     setFocusPolicy(Qt::NoFocus);
     widget.setFocusPolicy(Qt::TabFocus);
     widget.installEventFilter(this);
-    setGeometry(widget.rect());
+    place();
     showIfFocused();
+}
+
+void LedCursor::place() {
+    // Only as large as its frames: a change of the widget elsewhere does not repaint
+    // it, nor the widget under it.
+    QRect r = frameOf(cell_);
+    if (mark_) {
+        r |= frameOf(*mark_);
+    }
+    setGeometry(r);
+    update();
 }
 
 void LedCursor::SetCell(QPoint cell) {
     if (cell == cell_) {
         return;
     }
-    update(frameOf(cell_));
     cell_ = cell;
-    update(frameOf(cell_));
+    place();
 }
 
 void LedCursor::SetMark(std::optional<QPoint> mark) {
-    if (mark_) {
-        update(frameOf(*mark_));
-    }
     mark_ = mark;
-    if (mark_) {
-        update(frameOf(*mark_));
-    }
+    place();
 }
 
 QRect LedCursor::frameOf(QPoint cell) const {
@@ -162,7 +167,7 @@ bool LedCursor::eventFilter(QObject* watched, QEvent* event) {
         showIfFocused();
         break;
     case QEvent::Resize:
-        setGeometry(widget_.rect());
+        place();
         break;
     default:
         break;
@@ -173,7 +178,7 @@ bool LedCursor::eventFilter(QObject* watched, QEvent* event) {
 void LedCursor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto frame = [&](QPoint cell, Qt::PenStyle style) {
-        const QRect r = frameOf(cell).adjusted(1, 1, -2, -2);
+        const QRect r = frameOf(cell).translated(-pos()).adjusted(1, 1, -2, -2);
         // Dark outside, light inside: one of them stands out on any LED colour.
         painter.setPen(QPen(Qt::black, 2, style));
         painter.drawRect(r);

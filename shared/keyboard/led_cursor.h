@@ -48,6 +48,7 @@ protected:
 private:
     bool key(QKeyEvent* event);
     void showIfFocused();
+    void place();
     void step(int dx, int dy);
     QRect frameOf(QPoint cell) const;
 

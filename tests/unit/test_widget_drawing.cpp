@@ -197,11 +197,12 @@ void TestWidgetDrawing::changeRepaintsOnlyItsLed() {
 }
 
 // A burst of changes in two places, more than get their own rectangles, repaints those
-// places and not what lies between them, as two blinking colons of a clock.
+// places and not what lies between them, as two blinking colons of a clock on a large
+// window (LEDs of 30 pixels).
 void TestWidgetDrawing::burstRepaintsOnlyWhatChanged() {
     w->SetColumns(60);
     w->SetRows(7);
-    w->resize(600, 70);
+    w->resize(1800, 210);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QCoreApplication::processEvents();
