@@ -117,8 +117,7 @@ set(CPACK_DEBIAN_TOOLS_DESCRIPTION "Kommandozeilenwerkzeuge für LED-Punktmatrix
 glimmra-charset prüft und zeigt Zeichensätze von 6 mal 8 LEDs, macht sie aus
 Schriften (BDF, PCF, TrueType) und schreibt sie als C-Header für die Firmware
 von LED-Anzeigen, als BDF-Schrift oder als PNG-Bild. glimmra-led empfängt die
-LED-Bilder, die die Programme über DDP oder E1.31 senden, und zeigt sie im
-Terminal.")
+LED-Bilder der Programme über DDP oder E1.31 und zeigt sie im Terminal.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
     "libglimmra1 (>= ${GLIMMRA_DEB_VERSION}), libglimmra-stream1 (>= ${GLIMMRA_DEB_VERSION})")

@@ -84,7 +84,8 @@ tool_id=org.example.glimmra.glimmra_charset
 for tool in glimmra-charset glimmra-led; do
     [ -f "$prefix/share/man/man1/$tool.1.gz" ] || fail "no manual page for $tool"
 done
-[ -f "$prefix/share/bash-completion/completions/glimmra-charset" ] ||
+cmp -s "$src/glimmra-charset/glimmra-charset.bash-completion" \
+    "$prefix/share/bash-completion/completions/glimmra-charset" ||
     fail "the completion of glimmra-charset is not in share/bash-completion/completions"
 meta=$prefix/share/metainfo/$tool_id.metainfo.xml
 grep -q '<component type="console-application">' "$meta" ||
