@@ -72,6 +72,14 @@ void frmMain::createControls() {
                               {QStringLiteral("backcolor"), color(buttonFaceColor)}});
     platform::placeTwips(usrGlimmra1, 2040, 180, 6075, 4455);
 
+    // In this order, which is the order of the controls for the Tab key.
+    createToolFrame(client);
+    createPositionFrame(client);
+    createColorFrames(client);
+}
+
+void frmMain::createToolFrame(QWidget* client) {
+    using platform::buttonFaceColor;
     fraTools = frame(QStringLiteral("Tools"), client, 60, 60, 1815, 3315);
     usrGlimmra3 = new usrGlimmra(fraTools);
     usrGlimmra3->ApplyDesign({{QStringLiteral("rows"), 7},
@@ -103,7 +111,10 @@ void frmMain::createControls() {
     chkDW = new QCheckBox(QStringLiteral("2xB"), fraTools);
     chkDW->setToolTip(QStringLiteral("Doppelte Zeichenbreite"));
     platform::placeTwips(chkDW, 960, 2940, 675, 255);
+}
 
+void frmMain::createPositionFrame(QWidget* client) {
+    using platform::buttonFaceColor;
     fraHint = frame(QStringLiteral("Position"), client, 60, 3480, 1815, 1155);
     usrGlimmra2 = new usrGlimmra(fraHint);
     usrGlimmra2->ApplyDesign({{QStringLiteral("rows"), 15},
@@ -113,7 +124,10 @@ void frmMain::createControls() {
                               {QStringLiteral("borderstyle"), 0},
                               {QStringLiteral("backcolor"), color(buttonFaceColor)}});
     platform::placeTwips(usrGlimmra2, 120, 240, 1635, 795);
+}
 
+void frmMain::createColorFrames(QWidget* client) {
+    using platform::buttonFaceColor;
     fraColor = frame(QStringLiteral("Farbe"), client, 60, 4740, 915, 975);
     fraColor->setToolTip(
         QStringLiteral("Drücken Sie gleichzeitig Shift, um die Hintergrundfarbe einzustellen!"));

@@ -74,6 +74,9 @@ protected:
 
 private:
     void createControls();
+    void createToolFrame(QWidget* client);
+    void createPositionFrame(QWidget* client);
+    void createColorFrames(QWidget* client);
     void createMenus();
     void connectHandlers();
     void PaintLed(int Button, float X, float Y);
