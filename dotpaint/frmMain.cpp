@@ -4,6 +4,7 @@
 
 #include "platform/frame.h"
 #include "platform/twips.h"
+#include "platform/window_minimum.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,7 +20,7 @@ namespace dotpaint {
 
 namespace {
 
-constexpr double minimumOuterTwips = 6500;
+constexpr QSizeF minimumOuter(6500, 6500);
 
 QVariant color(platform::Color value) {
     return QVariant::fromValue<quint32>(value);
@@ -41,8 +42,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     createControls();
     connectHandlers();
     platform::setClientSizeTwips(this, 8475, 5820);
-    platform::setMinimumOuterSizeTwips(this, minimumOuterTwips, minimumOuterTwips);
-    platform::layOutOnRestore(this, [this] { Form_Resize(); });
+    platform::keepMinimumOuterSizeTwips(this, minimumOuter, [this] { Form_Resize(); });
     Form_Load();
 }
 
@@ -183,13 +183,12 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void frmMain::Form_Resize() {
-    if (windowState() & Qt::WindowMinimized) {
+    const std::optional<QSizeF> outer = platform::outerSizeToLayOutTwips(this, minimumOuter);
+    if (!outer) {
         return;
     }
-    const QSizeF outer =
-        platform::raiseToMinimumOuterSizeTwips(this, minimumOuterTwips, minimumOuterTwips);
-    const double width = outer.width();
-    const double height = outer.height();
+    const double width = outer->width();
+    const double height = outer->height();
     const double canvasHeight = height - platform::toTwips(fraColor->height()) - 1300;
     const double canvasWidth = width - platform::toTwips(fraTools->width()) - 500;
     platform::placeTwips(usrGlimmra1, usrGlimmra1->Left(), usrGlimmra1->Top(), canvasWidth,
