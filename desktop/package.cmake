@@ -1,5 +1,6 @@
 # The Debian packages, split as Debian splits a library: the runtime library, its
-# development files, the Qt Designer plugin, and the suite's programs on top.
+# development files, the Qt Designer plugin, the suite's programs on top, and the
+# console tools apart from them.
 # Revision 0 with the project's own mark, as packages made outside Debian's archive
 # are numbered: any revision the archive might give later supersedes it.
 set(GLIMMRA_DEB_RELEASE 0glimmra1)
@@ -25,7 +26,8 @@ set(glimmra_deb_packages
     stream libglimmra-stream1
     streamdev libglimmra-stream-dev
     apidoc libglimmra-doc
-    suite glimmra-suite)
+    suite glimmra-suite
+    tools glimmra-tools)
 set(pairs ${glimmra_deb_packages})
 while(pairs)
     list(POP_FRONT pairs component package)
@@ -38,8 +40,8 @@ while(pairs)
 endwhile()
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmra COMPONENT doc)
-# The packages are these seven; the component "doc" is for plain installs.
-set(CPACK_COMPONENTS_ALL libs dev designer suite stream streamdev apidoc)
+# The packages are these eight; the component "doc" is for plain installs.
+set(CPACK_COMPONENTS_ALL libs dev designer suite stream streamdev apidoc tools)
 
 set(CPACK_PACKAGE_NAME "glimmra")
 set(CPACK_PACKAGE_VERSION "${GLIMMRA_LIBRARY_VERSION}")
@@ -117,6 +119,17 @@ set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS
     "libglimmra1 (>= ${GLIMMRA_DEB_VERSION}), libglimmra-stream1 (>= ${GLIMMRA_DEB_VERSION})")
 # Qt's own dialogs in German, and the platform plugin for Wayland sessions.
 set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION "Kommandozeilenwerkzeuge für LED-Punktmatrix-Anzeigen
+glimmra-charset prüft und zeigt Zeichensätze von 6 mal 8 LEDs, macht sie aus
+Schriften (BDF, PCF, TrueType) und schreibt sie als C-Header für die Firmware
+von LED-Anzeigen, als BDF-Schrift oder als PNG-Bild. glimmra-led empfängt die
+LED-Bilder der Programme über DDP oder E1.31 und zeigt sie im Terminal.")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION "utils")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
+    "libglimmra1 (>= ${GLIMMRA_DEB_VERSION}), libglimmra-stream1 (>= ${GLIMMRA_DEB_VERSION})")
+# The command-line parser's own messages in German.
+set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 # CPack calls ldconfig from maintainer scripts of a package with a shared library;
 # Debian runs it through the ldconfig trigger the library package activates.

@@ -4,6 +4,7 @@
 
 #include "platform/frame.h"
 #include "platform/twips.h"
+#include "platform/window_minimum.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,7 +20,7 @@ namespace dotpaint {
 
 namespace {
 
-constexpr double minimumOuterTwips = 6500;
+constexpr QSizeF minimumOuter(6500, 6500);
 
 QVariant color(platform::Color value) {
     return QVariant::fromValue<quint32>(value);
@@ -43,8 +44,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     createKeyboard();
     nameControls();
     platform::setClientSizeTwips(this, 8475, 5820);
-    platform::setMinimumOuterSizeTwips(this, minimumOuterTwips, minimumOuterTwips);
-    platform::layOutOnRestore(this, [this] { Form_Resize(); });
+    platform::keepMinimumOuterSizeTwips(this, minimumOuter, [this] { Form_Resize(); });
     Form_Load();
 }
 
@@ -74,6 +74,14 @@ void frmMain::createControls() {
                               {QStringLiteral("backcolor"), color(buttonFaceColor)}});
     platform::placeTwips(usrGlimmra1, 2040, 180, 6075, 4455);
 
+    // In this order, which is the order of the controls for the Tab key.
+    createToolFrame(client);
+    createPositionFrame(client);
+    createColorFrames(client);
+}
+
+void frmMain::createToolFrame(QWidget* client) {
+    using platform::buttonFaceColor;
     fraTools = frame(QStringLiteral("Tools"), client, 60, 60, 1815, 3315);
     usrGlimmra3 = new usrGlimmra(fraTools);
     usrGlimmra3->ApplyDesign({{QStringLiteral("rows"), 7},
@@ -105,7 +113,10 @@ void frmMain::createControls() {
     chkDW = new QCheckBox(QStringLiteral("2xB"), fraTools);
     chkDW->setToolTip(QStringLiteral("Doppelte Zeichenbreite"));
     platform::placeTwips(chkDW, 960, 2940, 675, 255);
+}
 
+void frmMain::createPositionFrame(QWidget* client) {
+    using platform::buttonFaceColor;
     fraHint = frame(QStringLiteral("Position"), client, 60, 3480, 1815, 1155);
     usrGlimmra2 = new usrGlimmra(fraHint);
     usrGlimmra2->ApplyDesign({{QStringLiteral("rows"), 15},
@@ -115,7 +126,10 @@ void frmMain::createControls() {
                               {QStringLiteral("borderstyle"), 0},
                               {QStringLiteral("backcolor"), color(buttonFaceColor)}});
     platform::placeTwips(usrGlimmra2, 120, 240, 1635, 795);
+}
 
+void frmMain::createColorFrames(QWidget* client) {
+    using platform::buttonFaceColor;
     fraColor = frame(QStringLiteral("Farbe"), client, 60, 4740, 915, 975);
     fraColor->setToolTip(
         QStringLiteral("Drücken Sie gleichzeitig Shift, um die Hintergrundfarbe einzustellen!"));
@@ -171,13 +185,12 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void frmMain::Form_Resize() {
-    if (windowState() & Qt::WindowMinimized) {
+    const std::optional<QSizeF> outer = platform::outerSizeToLayOutTwips(this, minimumOuter);
+    if (!outer) {
         return;
     }
-    const QSizeF outer =
-        platform::raiseToMinimumOuterSizeTwips(this, minimumOuterTwips, minimumOuterTwips);
-    const double width = outer.width();
-    const double height = outer.height();
+    const double width = outer->width();
+    const double height = outer->height();
     const double canvasHeight = height - platform::toTwips(fraColor->height()) - 1300;
     const double canvasWidth = width - platform::toTwips(fraTools->width()) - 500;
     platform::placeTwips(usrGlimmra1, usrGlimmra1->Left(), usrGlimmra1->Top(), canvasWidth,

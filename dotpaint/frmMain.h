@@ -81,6 +81,9 @@ protected:
 
 private:
     void createControls();
+    void createToolFrame(QWidget* client);
+    void createPositionFrame(QWidget* client);
+    void createColorFrames(QWidget* client);
     void createMenus();
     void connectHandlers();
     void createKeyboard();

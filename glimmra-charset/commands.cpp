@@ -286,7 +286,19 @@ std::optional<QString> choiceOption(const Call& c, const QCommandLineOption& opt
     return v;
 }
 
-int exportSet(const Call& c) {
+// What an export writes, from its options.
+struct ExportSettings {
+    QString format;
+    QString name; // of the C array or the BDF font
+    CExportOptions c;
+    int scale = defaultSheetScale;
+};
+
+// The helpers of an export answer 0 when the call may go on, else the exit code of the
+// call, its message told.
+
+// The command line's shape: one set, a known format, only that format's options, and -o.
+int checkExportCall(const Call& c, QString& format) {
     const Options& o = c.o;
     if (c.args.size() != 2) {
         return usage(c.err, QStringLiteral("export erwartet genau eine Zeichensatz-Datei."));
@@ -294,7 +306,7 @@ int exportSet(const Call& c) {
     if (!c.parser.isSet(o.format)) {
         return usage(c.err, QStringLiteral("export braucht --format c, bdf oder png."));
     }
-    const QString format = c.parser.value(o.format);
+    format = c.parser.value(o.format);
     QList<const QCommandLineOption*> allowed{&o.output, &o.format};
     if (format == QStringLiteral("c")) {
         allowed << &o.order << &o.msb << &o.name;
@@ -314,48 +326,88 @@ int exportSet(const Call& c) {
         return usage(c.err,
                      QStringLiteral("export braucht mit -o die Datei, die geschrieben wird."));
     }
+    return 0;
+}
+
+int readCOptions(const Call& c, const QString& input, ExportSettings& settings) {
+    const Options& o = c.o;
+    if (!isCIdentifier(settings.name)) {
+        return usage(c.err, QStringLiteral("„%1“ ist kein Name, den C erlaubt (Buchstaben, "
+                                           "Ziffern, _, nicht zuerst eine Ziffer).")
+                                .arg(settings.name));
+    }
+    CExportOptions& cOptions = settings.c;
+    cOptions.name = settings.name;
+    cOptions.sourceName = isStandardStream(input) ? QString() : QFileInfo(input).fileName();
+    QString error;
+    if (c.parser.isSet(o.order)) {
+        const auto v = choiceOption(c, o.order, {"rows", "columns"}, error);
+        if (!v) {
+            return usage(c.err, error);
+        }
+        cOptions.order = *v == QStringLiteral("rows") ? CExportOptions::Order::Rows
+                                                      : CExportOptions::Order::Columns;
+    }
+    if (c.parser.isSet(o.msb)) {
+        const auto v = choiceOption(c, o.msb, {"first", "last"}, error);
+        if (!v) {
+            return usage(c.err, error);
+        }
+        cOptions.msbFirst = *v == QStringLiteral("first");
+    }
+    return 0;
+}
+
+int readPngOptions(const Call& c, ExportSettings& settings) {
+    if (c.parser.isSet(c.o.scale)) {
+        QString error;
+        const auto v = numberOption(c.parser, c.o.scale, 1, maxSheetScale, error);
+        if (!v) {
+            return usage(c.err, error);
+        }
+        settings.scale = *v;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return fail(c.err, QStringLiteral("Für --format png fehlt die grafische Anwendung."));
+    }
+    return 0;
+}
+
+// The bytes of the set in the chosen format; empty on success, else the message.
+QString encodeSet(const glimmra::Charset& set, const ExportSettings& settings, QByteArray& bytes) {
+    if (settings.format == QStringLiteral("c")) {
+        bytes = exportC(set, settings.c);
+    } else if (settings.format == QStringLiteral("bdf")) {
+        bytes = exportBdf(set, settings.name);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!renderSheet(set, settings.scale).save(&buffer, "PNG")) {
+            return QStringLiteral("Das Bild lässt sich nicht als PNG kodieren.");
+        }
+    }
+    return {};
+}
+
+int exportSet(const Call& c) {
+    const Options& o = c.o;
+    ExportSettings settings;
+    if (const int code = checkExportCall(c, settings.format); code != 0) {
+        return code;
+    }
     const QString input = c.args[1];
-    const QString name = c.parser.isSet(o.name)    ? c.parser.value(o.name)
-                         : isStandardStream(input) ? QStringLiteral("charset")
-                                                   : identifierFrom(input);
+    settings.name = c.parser.isSet(o.name)    ? c.parser.value(o.name)
+                    : isStandardStream(input) ? QStringLiteral("charset")
+                                              : identifierFrom(input);
 
     // Every option is checked before the set is read, so a wrong call is told as such.
-    CExportOptions cOptions;
-    int scale = defaultSheetScale;
-    QString error;
-    if (format == QStringLiteral("c")) {
-        if (!isCIdentifier(name)) {
-            return usage(c.err, QStringLiteral("„%1“ ist kein Name, den C erlaubt (Buchstaben, "
-                                               "Ziffern, _, nicht zuerst eine Ziffer).")
-                                    .arg(name));
+    if (settings.format == QStringLiteral("c")) {
+        if (const int code = readCOptions(c, input, settings); code != 0) {
+            return code;
         }
-        cOptions.name = name;
-        cOptions.sourceName = isStandardStream(input) ? QString() : QFileInfo(input).fileName();
-        if (c.parser.isSet(o.order)) {
-            const auto v = choiceOption(c, o.order, {"rows", "columns"}, error);
-            if (!v) {
-                return usage(c.err, error);
-            }
-            cOptions.order = *v == QStringLiteral("rows") ? CExportOptions::Order::Rows
-                                                          : CExportOptions::Order::Columns;
-        }
-        if (c.parser.isSet(o.msb)) {
-            const auto v = choiceOption(c, o.msb, {"first", "last"}, error);
-            if (!v) {
-                return usage(c.err, error);
-            }
-            cOptions.msbFirst = *v == QStringLiteral("first");
-        }
-    } else if (format == QStringLiteral("png")) {
-        if (c.parser.isSet(o.scale)) {
-            const auto v = numberOption(c.parser, o.scale, 1, maxSheetScale, error);
-            if (!v) {
-                return usage(c.err, error);
-            }
-            scale = *v;
-        }
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-            return fail(c.err, QStringLiteral("Für --format png fehlt die grafische Anwendung."));
+    } else if (settings.format == QStringLiteral("png")) {
+        if (const int code = readPngOptions(c, settings); code != 0) {
+            return code;
         }
     }
 
@@ -368,16 +420,8 @@ int exportSet(const Call& c) {
         return fail(c.err, e);
     }
     QByteArray bytes;
-    if (format == QStringLiteral("c")) {
-        bytes = exportC(set, cOptions);
-    } else if (format == QStringLiteral("bdf")) {
-        bytes = exportBdf(set, name);
-    } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!renderSheet(set, scale).save(&buffer, "PNG")) {
-            return fail(c.err, QStringLiteral("Das Bild lässt sich nicht als PNG kodieren."));
-        }
+    if (const QString e = encodeSet(set, settings, bytes); !e.isEmpty()) {
+        return fail(c.err, e);
     }
     if (const QString e = writeOutput(c, output, bytes); !e.isEmpty()) {
         return fail(c.err, e);

@@ -3,6 +3,7 @@
 #include <Glimmra/usrGlimmra.h>
 #include "glyph_logic.h"
 #include "platform/twips.h"
+#include "platform/window_minimum.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -12,8 +13,7 @@
 namespace glyphforge {
 
 namespace {
-constexpr double minOuterWidth = 2500;
-constexpr double minOuterHeight = 1500;
+constexpr QSizeF minOuter(2500, 1500);
 constexpr double inputWidth = 2235;
 constexpr double inputHeight = 285;
 } // namespace
@@ -34,8 +34,7 @@ frmTest::frmTest(QWidget* parent) : QWidget(parent, Qt::Window) {
     usrGlimmra1->setAccessibleName(QStringLiteral("Testanzeige"));
     platform::placeTwips(txtInput, 2925, 900, inputWidth, inputHeight);
 
-    platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
-    platform::layOutOnRestore(this, [this] { Form_Resize(); });
+    platform::keepMinimumOuterSizeTwips(this, minOuter, [this] { Form_Resize(); });
     platform::setClientSizeTwips(this, 8100, 1260);
 
     connect(txtInput, &QLineEdit::textChanged, this, [this] { txtInput_Change(); });
@@ -54,14 +53,12 @@ void frmTest::txtInput_Change() {
 }
 
 void frmTest::Form_Resize() {
-    if (isMinimized()) {
+    const std::optional<QSizeF> outer = platform::outerSizeToLayOutTwips(this, minOuter);
+    if (!outer) {
         return;
     }
-    // The resize this may raise lays the window out again with the same result.
-    const QSizeF outer =
-        platform::raiseToMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
-    const double width = outer.width();
-    const double height = outer.height();
+    const double width = outer->width();
+    const double height = outer->height();
     usrGlimmra1->SetWidth(width - 100);
     usrGlimmra1->SetHeight(height - 1000);
     const QRect box = txtInput->geometry();

@@ -10,7 +10,7 @@
 namespace glyphforge {
 
 QImage drawIcon(int size) {
-    return platform::iconImage(&paintIcon, std::clamp(size, 16, 256));
+    return platform::iconImage(&paintIcon, size);
 }
 
 void paintIcon(QPainter& p, int size) {

@@ -8,6 +8,7 @@
 #include "keyboard/led_cursor.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "platform/window_minimum.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -19,8 +20,7 @@ namespace pegjump {
 
 namespace {
 
-constexpr double minOuterWidth = 4000;
-constexpr double minOuterHeight = 4500;
+constexpr QSizeF minOuter(4000, 4500);
 constexpr double boardLeft = 60;
 constexpr double boardTop = 60;
 constexpr double hintHeight = 255;
@@ -83,8 +83,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     connect(usrGlimmra1, &usrGlimmra::MouseUp, this, &frmMain::usrGlimmra1_MouseUp);
 
     platform::setClientSizeTwips(this, 3525, 3810);
-    platform::setMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
-    platform::layOutOnRestore(this, [this] { Form_Resize(); });
+    platform::keepMinimumOuterSizeTwips(this, minOuter, [this] { Form_Resize(); });
 
     // Without a mouse: the arrows move a cursor over the playing cells, Space or
     // Return lifts the peg under it or drops the one in hand there, as a press and a
@@ -151,13 +150,12 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void frmMain::Form_Resize() {
-    if (isMinimized()) {
+    const std::optional<QSizeF> outer = platform::outerSizeToLayOutTwips(this, minOuter);
+    if (!outer) {
         return;
     }
-    const QSizeF outer =
-        platform::raiseToMinimumOuterSizeTwips(this, minOuterWidth, minOuterHeight);
-    usrGlimmra1->SetWidth(outer.width() - 400);
-    usrGlimmra1->SetHeight(outer.height() - 1100);
+    usrGlimmra1->SetWidth(outer->width() - 400);
+    usrGlimmra1->SetHeight(outer->height() - 1100);
     platform::placeTwips(lblHint, 0, usrGlimmra1->Top() + usrGlimmra1->Height(),
                          usrGlimmra1->Width(), hintHeight);
 }

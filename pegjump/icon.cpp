@@ -6,7 +6,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
 
 namespace pegjump {
 
@@ -16,7 +15,7 @@ static bool isCorner(int x, int y) {
 }
 
 QImage drawIcon(int size) {
-    return platform::iconImage(&paintIcon, std::max(size, 1));
+    return platform::iconImage(&paintIcon, size);
 }
 
 void paintIcon(QPainter& p, int size) {

@@ -26,7 +26,7 @@ constexpr int patternColumns = 9;
 } // namespace
 
 QImage drawIcon(int size) {
-    return platform::iconImage(&paintIcon, std::clamp(size, 16, 256));
+    return platform::iconImage(&paintIcon, size);
 }
 
 void paintIcon(QPainter& p, int size) {

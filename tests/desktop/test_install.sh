@@ -75,6 +75,27 @@ for p in "${programs[@]}"; do
     awk -v e="$rmse" 'BEGIN { exit !(e != "" && e < 0.05) }' ||
         fail "the scalable icon of $p differs from its 256 px icon (RMSE $rmse)"
 done
+
+# The character-set tool: a console application with its manual page and its completion,
+# found through the same relative run path.
+tool_id=org.example.glimmra.glimmra_charset
+[ -x "$prefix/bin/glimmra-charset" ] || fail "glimmra-charset is not installed in bin"
+[ -x "$prefix/bin/glimmra-led" ] || fail "glimmra-led is not installed in bin"
+for tool in glimmra-charset glimmra-led; do
+    [ -f "$prefix/share/man/man1/$tool.1.gz" ] || fail "no manual page for $tool"
+done
+cmp -s "$src/glimmra-charset/glimmra-charset.bash-completion" \
+    "$prefix/share/bash-completion/completions/glimmra-charset" ||
+    fail "the completion of glimmra-charset is not in share/bash-completion/completions"
+meta=$prefix/share/metainfo/$tool_id.metainfo.xml
+grep -q '<component type="console-application">' "$meta" ||
+    fail "glimmra-charset has no console-application metadata"
+grep -qx '    <binary>glimmra-charset</binary>' "$meta" || fail "the metadata do not name glimmra-charset"
+report=$(appstreamcli validate --pedantic --no-net "$meta" 2>&1) ||
+    { echo "$report" >&2; fail "metainfo of glimmra-charset is not valid"; }
+! echo "$report" | grep -E '^[EWIP]: ' >&2 || fail "appstreamcli finds fault with the metainfo of glimmra-charset"
+[ ! -e "$prefix/share/applications/$tool_id.desktop" ] || fail "glimmra-charset has a menu entry"
+
 dups=$(printf '%s\n' "${comments[@]}" | sort | uniq -d)
 [ -z "$dups" ] || fail "programs share the comment '$dups'"
 
@@ -102,7 +123,7 @@ ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 [ -e "$prefix/lib/$ma/libglimmra.so.1" ] || fail "libglimmra.so.1 is not installed in lib/$ma"
 [ -f "$prefix/lib/$ma/qt6/plugins/designer/libglimmra_designer.so" ] ||
     fail "the Designer plugin is not installed in lib/$ma/qt6/plugins/designer"
-for p in "${programs[@]}"; do
+for p in "${programs[@]}" glimmra-charset; do
     runpath=$(readelf -d "$prefix/bin/$p" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
     [ "$runpath" = "\$ORIGIN/../lib/$ma" ] || fail "$p has the run path '$runpath'"
     found=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/$p" | awk '$1 == "libglimmra.so.1" {print $3}')
@@ -115,7 +136,7 @@ done
 version=1.0.0-0glimmra1
 arch=$(dpkg --print-architecture)
 packages=(libglimmra1 libglimmra-dev glimmra-designer-plugin libglimmra-stream1 libglimmra-stream-dev
-          libglimmra-doc glimmra-suite)
+          libglimmra-doc glimmra-suite glimmra-tools)
 # The documentation is the same on every architecture.
 arch_of() { if [ "$1" = libglimmra-doc ]; then echo all; else echo "$arch"; fi; }
 built=$(cd "$tmp/pkg" && ls -- *.deb | sort)
@@ -229,9 +250,31 @@ for p in "${programs[@]}"; do
     done
     has $suite "share/icons/hicolor/scalable/apps/org.example.glimmra.$p.svg"
 done
-has $suite "bin/glimmra-led"
-has $suite "share/man/man1/glimmra-led.1.gz"
 lacks $suite lib
+# The console tools are a package of their own.
+for tool in glimmra-charset glimmra-led; do
+    lacks $suite "bin/$tool"
+    lacks $suite "share/man/man1/$tool.1.gz"
+done
+lacks $suite share/bash-completion
+lacks $suite "share/metainfo/$tool_id.metainfo.xml"
+
+tools=glimmra-tools
+for tool in glimmra-charset glimmra-led; do
+    has $tools "bin/$tool"
+    has $tools "share/man/man1/$tool.1.gz"
+done
+has $tools share/bash-completion/completions/glimmra-charset
+has $tools "share/metainfo/$tool_id.metainfo.xml"
+lacks $tools share/applications
+lacks $tools share/icons
+lacks $tools lib
+[ "$(dpkg-deb -f "$(deb $tools)" Section)" = utils ] || fail "$tools is not filed under utils"
+depends=$(dpkg-deb -f "$(deb $tools)" Depends)
+for dep in "libglimmra1 (>= $version)" "libglimmra-stream1 (>= $version)" libqt6core6 libfreetype6; do
+    echo "$depends" | grep -qF "$dep" || fail "Depends of $tools lacks $dep: $depends"
+done
+! echo "$depends" | grep -q glimmra-suite || fail "$tools needs the desktop programs: $depends"
 root=$tmp/root
 for name in "${packages[@]}"; do dpkg-deb -x "$(deb "$name")" "$root"; done
 for f in "$root/usr/bin/"* "$root/usr/lib/$ma/libglimmra.so.1.0.0" \

@@ -65,6 +65,7 @@ private slots:
     void showDrawsEveryGlyphSixteenToARow();
     void showLabelsCodesAndCharacters();
     void readingGivesTheEditorsMessage();
+    void readingATooLargeFileGivesTheEditorsMessage();
     void readingRefusesAFifoWithoutBlocking();
     void writingReplacesAFile();
     void writingFailsAndLeavesTheTarget_data();
@@ -330,6 +331,22 @@ void CharsetToolRules::readingGivesTheEditorsMessage() {
     QCOMPARE(readCharsetFile(dir.filePath(QStringLiteral("none.txt")), set),
              QStringLiteral("Die Datei „%1“ wurde nicht gefunden.")
                  .arg(dir.filePath(QStringLiteral("none.txt"))));
+}
+
+void CharsetToolRules::readingATooLargeFileGivesTheEditorsMessage() {
+    // Valid text of one byte over the limit: only the size is wrong with it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    QByteArray text("QXCharSet 1\n");
+    text.append(glimmra::maxCharsetFileSize + 1 - text.size(), '\n');
+    QVERIFY(tooltest::writeFile(path, text));
+    glimmra::Charset set = tooltest::randomSet();
+    const glimmra::Charset before = set;
+    const QString error = readCharsetFile(path, set);
+    QCOMPARE(error, QStringLiteral("„%1“, die Datei ist größer als 1 MiB.").arg(path));
+    glimmra::Charset viaWidget;
+    QCOMPARE(error, viaWidget.load(path).error);
+    QVERIFY(set == before);
 }
 
 void CharsetToolRules::readingRefusesAFifoWithoutBlocking() {
