@@ -56,9 +56,71 @@ QString wrongEncoding(const QByteArray& text) {
     return {};
 }
 
+// The code of a code line: the code in decimal, then at most a comment.
+CharsetResult readCode(const QByteArray& raw, int lineNo, int& code) {
+    QByteArray codeText = raw;
+    const qsizetype hash = codeText.indexOf('#');
+    if (hash >= 0) {
+        codeText.truncate(hash);
+    }
+    codeText = codeText.trimmed();
+    bool ok = false;
+    code = codeText.toInt(&ok, 10);
+    const bool digitsOnly =
+        !codeText.isEmpty() &&
+        std::all_of(codeText.begin(), codeText.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!ok || !digitsOnly || code < 0 || code >= glyphCount) {
+        return lineError(lineNo,
+                         QStringLiteral("ungültiger Zeichencode „%1“ (erlaubt sind 0 bis 255).")
+                             .arg(QString::fromUtf8(raw.trimmed().left(40))));
+    }
+    return {};
+}
+
+// The eight rows after a code line, from line index i on, which it moves past them. Inside
+// a block a '#' is a lit LED, not a comment.
+CharsetResult readRows(const QList<QByteArray>& lines, qsizetype& i, int code, Glyph& glyph) {
+    const qsizetype count = lines.size();
+    glyph = Glyph{};
+    for (int row = 0; row < rowsPerGlyph; ++row) {
+        const int rowLineNo = static_cast<int>(i + 1);
+        if (i >= count) {
+            // Named at the last line, where the file ends.
+            return lineError(static_cast<int>(count),
+                             QStringLiteral("die Datei endet, Reihe %1 von Zeichen %2 fehlt.")
+                                 .arg(row + 1)
+                                 .arg(code));
+        }
+        const QByteArray rowText = trimmedRight(lines[i]);
+        ++i;
+        for (qsizetype c = 0; c < rowText.size(); ++c) {
+            if (rowText[c] != '#' && rowText[c] != '.') {
+                return lineError(rowLineNo, QStringLiteral("unerlaubtes Zeichen in Reihe %1 von "
+                                                           "Zeichen %2 (erlaubt sind # und .).")
+                                                .arg(row + 1)
+                                                .arg(code));
+            }
+        }
+        if (rowText.size() != 6) {
+            return lineError(rowLineNo,
+                             QStringLiteral("Reihe %1 von Zeichen %2 hat %3 statt 6 Zeichen.")
+                                 .arg(row + 1)
+                                 .arg(code)
+                                 .arg(rowText.size()));
+        }
+        for (int column = 0; column < 6; ++column) {
+            if (rowText[column] == '#') {
+                glyph[static_cast<std::size_t>(column)] |= static_cast<std::uint8_t>(1u << row);
+            }
+        }
+    }
+    return {};
+}
+
 CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& out) {
+    // Lower case: the caller puts the file's name in front.
     if (text.size() > maxCharsetFileSize) {
-        return {CharsetStatus::Invalid, QStringLiteral("Die Datei ist größer als 1 MiB.")};
+        return {CharsetStatus::Invalid, QStringLiteral("die Datei ist größer als 1 MiB.")};
     }
     if (const QString wrong = wrongEncoding(text); !wrong.isEmpty()) {
         return {CharsetStatus::Invalid, wrong};
@@ -74,8 +136,7 @@ CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& ou
     std::array<bool, glyphCount> seen{};
     bool haveHeader = false;
     qsizetype i = 0;
-    const qsizetype count = lines.size();
-    while (i < count) {
+    while (i < lines.size()) {
         const int lineNo = static_cast<int>(i + 1);
         const QByteArray& raw = lines[i];
         ++i;
@@ -89,61 +150,17 @@ CharsetResult parseInto(const QByteArray& text, const Charset& base, Charset& ou
             haveHeader = true;
             continue;
         }
-        // A code line: the code in decimal, then at most a comment.
-        QByteArray codeText = raw;
-        const qsizetype hash = codeText.indexOf('#');
-        if (hash >= 0) {
-            codeText.truncate(hash);
-        }
-        codeText = codeText.trimmed();
-        bool ok = false;
-        const int code = codeText.toInt(&ok, 10);
-        const bool digitsOnly =
-            !codeText.isEmpty() && std::all_of(codeText.begin(), codeText.end(),
-                                               [](char c) { return c >= '0' && c <= '9'; });
-        if (!ok || !digitsOnly || code < 0 || code >= glyphCount) {
-            return lineError(lineNo,
-                             QStringLiteral("ungültiger Zeichencode „%1“ (erlaubt sind 0 bis 255).")
-                                 .arg(QString::fromUtf8(raw.trimmed().left(40))));
+        int code = 0;
+        if (CharsetResult bad = readCode(raw, lineNo, code); !bad) {
+            return bad;
         }
         if (seen[static_cast<std::size_t>(code)]) {
             return lineError(lineNo, QStringLiteral("Zeichencode %1 kommt doppelt vor.").arg(code));
         }
         seen[static_cast<std::size_t>(code)] = true;
-        // The eight rows follow at once; inside a block a '#' is a lit LED, not a comment.
         Glyph glyph{};
-        for (int row = 0; row < rowsPerGlyph; ++row) {
-            const int rowLineNo = static_cast<int>(i + 1);
-            if (i >= count) {
-                // Named at the last line, where the file ends.
-                return lineError(static_cast<int>(count),
-                                 QStringLiteral("die Datei endet, Reihe %1 von Zeichen %2 fehlt.")
-                                     .arg(row + 1)
-                                     .arg(code));
-            }
-            const QByteArray rowText = trimmedRight(lines[i]);
-            ++i;
-            for (qsizetype c = 0; c < rowText.size(); ++c) {
-                if (rowText[c] != '#' && rowText[c] != '.') {
-                    return lineError(
-                        rowLineNo, QStringLiteral("unerlaubtes Zeichen in Reihe %1 von Zeichen %2 "
-                                                  "(erlaubt sind # und .).")
-                                       .arg(row + 1)
-                                       .arg(code));
-                }
-            }
-            if (rowText.size() != 6) {
-                return lineError(rowLineNo,
-                                 QStringLiteral("Reihe %1 von Zeichen %2 hat %3 statt 6 Zeichen.")
-                                     .arg(row + 1)
-                                     .arg(code)
-                                     .arg(rowText.size()));
-            }
-            for (int column = 0; column < 6; ++column) {
-                if (rowText[column] == '#') {
-                    glyph[static_cast<std::size_t>(column)] |= static_cast<std::uint8_t>(1u << row);
-                }
-            }
+        if (CharsetResult bad = readRows(lines, i, code, glyph); !bad) {
+            return bad;
         }
         result.setGlyph(code, glyph);
     }
@@ -234,10 +251,6 @@ CharsetResult Charset::load(const QString& fileName) {
     const QString readProblem = glimmra::readAtMost(file, maxCharsetFileSize + 1, text);
     if (!readProblem.isEmpty()) {
         return {CharsetStatus::IoError, glimmra::cannotReadMessage(fileName, readProblem)};
-    }
-    if (text.size() > maxCharsetFileSize) {
-        return {CharsetStatus::Invalid,
-                QStringLiteral("„%1“, die Datei ist größer als 1 MiB.").arg(fileName)};
     }
     CharsetResult result = parse(text, *this);
     if (!result) {
