@@ -17,6 +17,10 @@ percent() {
 }
 a=$(percent "$small")
 b=$(percent "$large")
+if [ -z "$a" ] || [ -z "$b" ] || [ "$a" = 0.000 ]; then
+    echo "cpu_ratio: not measured (the program did not run at both sizes)" >&2
+    exit 1
+fi
 awk -v a="$a" -v b="$b" -v g="$goal" -v s="$small" -v l="$large" 'BEGIN {
     r = b / a; printf "%s / %s: %.2f (goal at most %.2f) %s\n", l, s, r, g, r <= g ? "met" : "NOT met";
     exit r <= g ? 0 : 2 }'
