@@ -31,11 +31,13 @@ cmake --build "$tmp/build" >"$tmp/build.log" 2>&1 ||
 grep -q -- "-isystem $prefix/include" "$tmp/build.log" "$tmp/build/build.ninja" ||
     fail "the example is not compiled against the prefix's headers"
 
-# pkg-config gives what a Makefile needs; Qt wants position-independent code.
+# pkg-config gives what a Makefile needs; Qt wants position-independent code. The
+# standard is the program's: the headers build as C++17.
 export PKG_CONFIG_PATH=$prefix/lib/$ma/pkgconfig
 pc_build=$(pkg-config --cflags --libs glimmra) || fail "pkg-config does not know glimmra"
+! grep -q -- '-std=' <<<"$pc_build" || fail "pkg-config forces a standard: $pc_build"
 # shellcheck disable=SC2086
-g++ -fPIC $flags -o "$tmp/hello-led-pc" "$src/examples/hello-led/main.cpp" $pc_build \
+g++ -std=c++17 -fPIC $flags -o "$tmp/hello-led-pc" "$src/examples/hello-led/main.cpp" $pc_build \
     -Wl,-rpath,"$prefix/lib/$ma" 2>"$tmp/pc.log" ||
     { cat "$tmp/pc.log" >&2; fail "the example does not build with pkg-config"; }
 
