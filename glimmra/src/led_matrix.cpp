@@ -1,5 +1,7 @@
 #include "led_matrix.h"
 
+#include <array>
+
 #include <Glimmra/codepage.h>
 
 #include <algorithm>
@@ -138,17 +140,29 @@ void LedMatrix::printChar(int x, int y, int code) {
     const int x1 = static_cast<int>(std::min<std::int64_t>(columns_, left + glyphWidth * sx));
     const int y0 = static_cast<int>(std::max<std::int64_t>(0, top));
     const int y1 = static_cast<int>(std::min<std::int64_t>(rows_, top + glyphHeight * sy));
-    const unsigned invert = inverted_ ? 0xFFu : 0u;
-    for (int cy = y0; cy < y1; ++cy) {
-        const int bit = static_cast<int>((cy - top) / sy);
-        Led* line = &leds_[index(0, cy)];
+    if (x0 < x1 && y0 < y1) {
+        // The cell's columns on the grid, each as its byte of the glyph: no division per
+        // LED, as the ticker prints a whole line a hundred times a second.
+        const unsigned invert = inverted_ ? 0xFFu : 0u;
+        const int shiftX = sx - 1;
+        const int shiftY = sy - 1;
+        const int firstColumn = static_cast<int>(x0 - left);
+        const int firstRow = static_cast<int>(y0 - top);
+        std::array<unsigned, glyphWidth * 2> columns{};
         for (int cx = x0; cx < x1; ++cx) {
-            const unsigned bits = glyph[static_cast<std::size_t>((cx - left) / sx)] ^ invert;
-            const bool lit = ((bits >> bit) & 1u) != 0;
-            Led& led = line[cx];
-            if (led.lit != lit) {
-                led.lit = lit;
-                changed(cx, cy);
+            columns[static_cast<std::size_t>(cx - x0)] =
+                glyph[static_cast<std::size_t>((firstColumn + cx - x0) >> shiftX)] ^ invert;
+        }
+        for (int cy = y0; cy < y1; ++cy) {
+            const int bit = (firstRow + cy - y0) >> shiftY;
+            Led* line = &leds_[index(0, cy)];
+            for (int cx = x0; cx < x1; ++cx) {
+                const bool lit = ((columns[static_cast<std::size_t>(cx - x0)] >> bit) & 1u) != 0;
+                Led& led = line[cx];
+                if (led.lit != lit) {
+                    led.lit = lit;
+                    changed(cx, cy);
+                }
             }
         }
     }
