@@ -17,6 +17,11 @@ constexpr std::int64_t maxCachePixels = std::int64_t{8192} * 8192;
 // A larger LED is drawn each time rather than kept as a picture (4 MiB).
 constexpr std::int64_t maxSpritePixels = 1024 * 1024;
 
+// LEDs of this many device pixels or more are copied from their pictures straight onto
+// the screen, without a cache between: a clock on a large window changes tall digits
+// many times a second, and each copy of their pixels costs more than a paint's calls.
+constexpr std::int64_t directLedPixels = 48 * 48;
+
 // Up to this many changes in one burst repaint their own rectangles; more, the box
 // around the rest.
 constexpr int separateLimit = 4;
@@ -462,7 +467,11 @@ bool LedDrawing::ensureCache() {
     }
     cacheValid_ = false;
     dropDirty();
-    if (device.isEmpty() ||
+    const bool large = !layout_.empty() && !layout_.thumbnail() &&
+                       static_cast<std::int64_t>(layout_.columns.length / layout_.columns.count) *
+                               (layout_.rows.length / layout_.rows.count) >=
+                           directLedPixels;
+    if (device.isEmpty() || large ||
         static_cast<std::int64_t>(device.width()) * device.height() > maxCachePixels) {
         cache_ = QImage();
         return false;

@@ -32,10 +32,10 @@ struct LedLook {
 };
 
 // The picture of a widget's LEDs. Every LED is drawn into a cache when it changes and a
-// paint only copies it; a widget too large for a cache is drawn straight onto the
-// screen instead. It also sees that every change reaches the screen: the first LEDs
-// of a burst ask for their own rectangles at once, the rest for their box when the
-// burst is over.
+// paint only copies it; a widget too large for a cache, or with LEDs of 48 x 48 device
+// pixels or more, has its LEDs' pictures copied straight onto the screen instead. It also sees that
+// every change reaches the screen: the first LEDs of a burst ask for their own rectangles at once,
+// the rest for their box when the burst is over.
 class LedDrawing final : public LedMatrix::Observer {
 public:
     using Color = glimmra::Color;
