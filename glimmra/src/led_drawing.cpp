@@ -155,8 +155,7 @@ int LedDrawing::frameWidth() const {
 LedDrawing::Layout LedDrawing::layout() const {
     Layout l;
     l.dpr = widget_.devicePixelRatioF();
-    l.device = QSize(static_cast<int>(std::lround(widget_.width() * l.dpr)),
-                     static_cast<int>(std::lround(widget_.height() * l.dpr)));
+    l.device = deviceSize(l.dpr);
     // The grid lies inside the frame, so the frame never covers an LED.
     l.frame = static_cast<int>(std::lround(frameWidth() * l.dpr));
     l.columns = {l.frame, std::max(0, l.device.width() - 2 * l.frame), leds_.columns()};
@@ -198,12 +197,15 @@ QRect LedDrawing::Layout::sprite(int x, int y) const {
                  rows.spriteLength(y));
 }
 
+QSize LedDrawing::deviceSize(qreal dpr) const {
+    return {static_cast<int>(std::lround(widget_.width() * dpr)),
+            static_cast<int>(std::lround(widget_.height() * dpr))};
+}
+
 const LedDrawing::Layout& LedDrawing::currentLayout() const {
     // Asking the widget for its density walks up to its screen: the places are kept
     // from one size change or paint to the next.
-    if (!knownValid_ ||
-        known_.device != QSize(static_cast<int>(std::lround(widget_.width() * known_.dpr)),
-                               static_cast<int>(std::lround(widget_.height() * known_.dpr)))) {
+    if (!knownValid_ || known_.device != deviceSize(known_.dpr)) {
         known_ = layout();
         knownValid_ = true;
     }
@@ -372,16 +374,19 @@ bool LedDrawing::thumbnailColour(std::pair<int, int> xs, std::pair<int, int> ys,
     return any;
 }
 
-void LedDrawing::drawThumbnailPixels(const QRect& pixels) {
+void LedDrawing::drawThumbnailPixels(QImage& target, const QRect& pixels,
+                                     const QPoint& targetOrigin) const {
     const QRect area = pixels & QRect(layout_.columns.origin, layout_.rows.origin,
                                       layout_.columns.length, layout_.rows.length);
     const QRgb background = rgbOf(look_.backColor);
     for (int py = area.top(); py <= area.bottom(); ++py) {
-        auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(cache_.constScanLine(py)));
+        // The cache is held detached: writing through constScanLine() does not copy it.
+        auto* line = reinterpret_cast<QRgb*>(
+            const_cast<uchar*>(target.constScanLine(py - targetOrigin.y())));
         const auto ys = layout_.rows.ledsAt(py);
         for (int px = area.left(); px <= area.right(); ++px) {
             Color fill = 0;
-            line[px] =
+            line[px - targetOrigin.x()] =
                 thumbnailColour(layout_.columns.ledsAt(px), ys, fill) ? rgbOf(fill) : background;
         }
     }
@@ -389,7 +394,7 @@ void LedDrawing::drawThumbnailPixels(const QRect& pixels) {
 
 void LedDrawing::drawLed(int x, int y) {
     if (layout_.thumbnail()) {
-        drawThumbnailPixels(layout_.cell(x, y));
+        drawThumbnailPixels(cache_, layout_.cell(x, y), {});
         return;
     }
     const QRect place = layout_.sprite(x, y);
@@ -494,7 +499,7 @@ bool LedDrawing::ensureCache() {
     if (layout_.empty()) {
         // The frame leaves no room for LEDs.
     } else if (layout_.thumbnail()) {
-        drawThumbnailPixels(QRect(QPoint(0, 0), device));
+        drawThumbnailPixels(cache_, QRect(QPoint(0, 0), device), {});
     } else {
         for (int y = 0; y < leds_.rows(); ++y) {
             for (int x = 0; x < leds_.columns(); ++x) {
@@ -530,15 +535,8 @@ void LedDrawing::paintWithoutCache(QPainter& painter, const QRegion& region) {
         if (layout_.thumbnail()) {
             const QRect grid = r & QRect(cols.origin, rows.origin, cols.length, rows.length);
             QImage piece(grid.size(), QImage::Format_RGB32);
-            for (int py = grid.top(); py <= grid.bottom(); ++py) {
-                auto* line = reinterpret_cast<QRgb*>(piece.scanLine(py - grid.top()));
-                for (int px = grid.left(); px <= grid.right(); ++px) {
-                    Color fill = 0;
-                    line[px - grid.left()] = thumbnailColour(cols.ledsAt(px), rows.ledsAt(py), fill)
-                                                 ? rgbOf(fill)
-                                                 : background;
-                }
-            }
+            piece.bits(); // detached, as drawThumbnailPixels writes through constScanLine()
+            drawThumbnailPixels(piece, grid, grid.topLeft());
             painter.drawImage(grid.topLeft(), piece);
             painter.restore();
             continue;
@@ -710,12 +708,12 @@ void LedDrawing::flushDirty() {
             waiting_[static_cast<std::size_t>(i)] = 0;
             const QRect cell = layout_.cell(i % columns, i / columns);
             if (dirty_.size() <= separateLimit) {
-                drawThumbnailPixels(cell);
+                drawThumbnailPixels(cache_, cell, {});
             }
             box |= cell;
         }
         if (dirty_.size() > separateLimit) {
-            drawThumbnailPixels(box);
+            drawThumbnailPixels(cache_, box, {});
         }
         dirty_.clear();
         return;

@@ -114,13 +114,16 @@ private:
     int frameWidth() const;
     Layout layout() const;
     const Layout& currentLayout() const;
+    QSize deviceSize(qreal dpr) const;
     // The rim in device pixels for a body of this size: the look's width at the
     // screen's density, narrowed until the inside covers a quarter of the body.
     QMargins rimFor(int width, int height) const;
     QMargins tiledRim(int wanted) const;
     // The colour a thumbnail pixel shows for the LEDs it covers; false: background.
     bool thumbnailColour(std::pair<int, int> xs, std::pair<int, int> ys, Color& fill) const;
-    void drawThumbnailPixels(const QRect& pixels);
+    // Draws the thumbnail's pixels of a device rectangle into an image whose top-left
+    // pixel is the device pixel targetOrigin.
+    void drawThumbnailPixels(QImage& target, const QRect& pixels, const QPoint& targetOrigin) const;
     QRect toLogical(const QRect& device) const;
     void paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const;
     const QImage* sprite(int width, int height, Color fill, Color rim);
