@@ -1,7 +1,7 @@
 #include "keyboard/led_cursor.h"
 
-#include <Glimmra/usrGlimmra.h>
 #include "platform/input.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -73,8 +73,10 @@ void LedCursor::step(int dx, int dy) {
 }
 
 void LedCursor::showIfFocused() {
+    // isHidden(), not isVisible(): before its window shows, the cursor must be hidden on
+    // purpose, or it appears with the window.
     const bool shown = widget_.hasFocus() && !mouseUsed_;
-    if (shown != isVisible()) {
+    if (shown == isHidden()) {
         setVisible(shown);
         if (shown) {
             raise();
