@@ -1,9 +1,11 @@
 // The widget's speed: a full repaint against one drawImage of the same size, long
 // texts against short ones at the ticker's positions, one LED against the whole.
-#include <Glimmra/usrGlimmra.h>
 #include "support/ratio_main.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QPainter>
+#include <ctime>
+#include <memory>
 
 namespace {
 
@@ -57,18 +59,59 @@ void SetLedAndRepaint(benchmark::State& state) {
 BENCHMARK(SetLedAndRepaint);
 
 // Both texts at the same positions, stepping left one column per call as the
-// ticker does: [first, last] is the span of tickerX values. One iteration is the whole
-// span, so that both texts are timed over the same positions whatever the number of
-// iterations.
+// ticker does: [first, last] is the span of tickerX values.
+void printPath(usrGlimmra& w, const QString& text, int first, int last) {
+    for (int x = first; x >= last; --x) {
+        w.PrintText(x, 0, text);
+    }
+}
+
+std::unique_ptr<usrGlimmra> tickerDisplay() {
+    auto w = std::make_unique<usrGlimmra>();
+    w->SetColumns(120);
+    w->SetRows(7);
+    return w;
+}
+
+// One iteration is the whole span, so that both texts are timed over the same
+// positions whatever the number of iterations.
 void printAtTickerPositions(benchmark::State& state, const QString& text, int first, int last) {
-    usrGlimmra w;
-    w.SetColumns(120);
-    w.SetRows(7);
+    const auto w = tickerDisplay();
     for (auto _ : state) {
-        for (int x = first; x >= last; --x) {
-            w.PrintText(x, 0, text);
+        printPath(*w, text, first, last);
+    }
+}
+
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// Both texts in turn within each iteration, each on its own display, every path timed
+// on its own: the machine's speed drifts over seconds, and two benchmarks run one after
+// the other would each see another speed. The counters "long" and "short" are the CPU
+// nanoseconds of one path.
+void printPathsInTurn(benchmark::State& state, const QString& longer, const QString& shorter,
+                      int first, int last) {
+    const auto a = tickerDisplay();
+    const auto b = tickerDisplay();
+    double longNs = 0;
+    double shortNs = 0;
+    bool longFirst = false;
+    for (auto _ : state) {
+        // Each goes first every other time, so neither always finds the caches the
+        // other left.
+        longFirst = !longFirst;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isLong = (turn == 0) == longFirst;
+            const double start = threadCpuNs();
+            printPath(isLong ? *a : *b, isLong ? longer : shorter, first, last);
+            (isLong ? longNs : shortNs) += threadCpuNs() - start;
         }
     }
+    state.counters["long"] = benchmark::Counter(longNs, benchmark::Counter::kAvgIterations);
+    state.counters["short"] = benchmark::Counter(shortNs, benchmark::Counter::kAvgIterations);
 }
 
 const QString shortText = QStringLiteral("QX-Glimmra-Laufschrift");
@@ -84,25 +127,38 @@ QString longText() {
 }
 
 // The short text's whole path, from the right edge until it has left: the long text
-// covers more of the display over it, so this pair also measures the lit area.
+// covers more of the display over it (22,980 LED columns against 15,840, 1.45 times
+// as many), so this pair also measures the lit area.
+constexpr int pathFirst = 120;
+constexpr int pathLast = -131;
 void PrintShortText(benchmark::State& state) {
-    printAtTickerPositions(state, shortText, 120, -131);
+    printAtTickerPositions(state, shortText, pathFirst, pathLast);
 }
 BENCHMARK(PrintShortText);
 void PrintLongText(benchmark::State& state) {
-    printAtTickerPositions(state, longText(), 120, -131);
+    printAtTickerPositions(state, longText(), pathFirst, pathLast);
 }
 BENCHMARK(PrintLongText);
+void PrintWholePathInTurn(benchmark::State& state) {
+    printPathsInTurn(state, longText(), shortText, pathFirst, pathLast);
+}
+BENCHMARK(PrintWholePathInTurn);
 
 // Where both texts cover the whole display, only the length differs.
+constexpr int coveredFirst = 0;
+constexpr int coveredLast = -12;
 void PrintShortTextCovering(benchmark::State& state) {
-    printAtTickerPositions(state, shortText, 0, -12);
+    printAtTickerPositions(state, shortText, coveredFirst, coveredLast);
 }
 BENCHMARK(PrintShortTextCovering);
 void PrintLongTextCovering(benchmark::State& state) {
-    printAtTickerPositions(state, longText(), 0, -12);
+    printAtTickerPositions(state, longText(), coveredFirst, coveredLast);
 }
 BENCHMARK(PrintLongTextCovering);
+void PrintCoveringInTurn(benchmark::State& state) {
+    printPathsInTurn(state, longText(), shortText, coveredFirst, coveredLast);
+}
+BENCHMARK(PrintCoveringInTurn);
 
 } // namespace
 
@@ -110,8 +166,9 @@ int main(int argc, char** argv) {
     return benchsupport::runWithRatios(
         argc, argv,
         {{"full repaint vs drawImage", "FullRepaint120x120", "DrawImage1800", 3.0},
-         {"5461 vs 22 characters, whole path", "PrintLongText", "PrintShortText", 1.5},
-         {"5461 vs 22 characters, display covered", "PrintLongTextCovering",
-          "PrintShortTextCovering", 1.5},
+         {"5461 vs 22 characters, whole path", "PrintWholePathInTurn/long",
+          "PrintWholePathInTurn/short", 1.5},
+         {"5461 vs 22 characters, display covered", "PrintCoveringInTurn/long",
+          "PrintCoveringInTurn/short", 1.5},
          {"one LED vs full repaint", "SetLedAndRepaint", "FullRepaint120x120", 0.01}});
 }

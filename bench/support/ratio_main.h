@@ -31,15 +31,24 @@ public:
             }
             const std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                cpuNs[name] = run.GetAdjustedCPUTime();
+                record(name, run);
                 medians.insert(name);
             } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
-                cpuNs[name] = run.GetAdjustedCPUTime();
+                record(name, run);
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::set<std::string> medians;
+
+private:
+    // The run's CPU time under its name, each of its counters as "name/counter".
+    void record(const std::string& name, const Run& run) {
+        cpuNs[name] = run.GetAdjustedCPUTime();
+        for (const auto& [counter, value] : run.counters) {
+            cpuNs[name + "/" + counter] = value.value;
+        }
+    }
 };
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
@@ -47,8 +56,8 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    // Five repetitions by default: the ratios use their medians, so a busy machine
-    // moves them less.
+    // Five repetitions by default, taken in turns: the ratios use their medians, so a
+    // busy machine moves them less.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
@@ -56,9 +65,11 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     for (int i = 1; i < argc; ++i) {
         given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
     }
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
     if (!given) {
         args.push_back(repetitions.data());
         args.push_back(aggregates.data());
+        args.push_back(interleaving.data());
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -590,6 +591,13 @@ void LedDrawing::ledChanged(int x, int y) {
         burstEndQueued_ = true;
         QMetaObject::invokeMethod(
             &widget_, [this] { endBurst(); }, Qt::QueuedConnection);
+    }
+}
+
+void LedDrawing::rowChanged(int y, int x, std::uint32_t mask) {
+    while (mask != 0) {
+        ledChanged(x + std::countr_zero(mask), y);
+        mask &= mask - 1;
     }
 }
 

@@ -56,6 +56,7 @@ public:
     QPointF ledAt(const QPointF& pos) const;
 
     void ledChanged(int x, int y) override;
+    void rowChanged(int y, int x, std::uint32_t mask) override;
     void allChanged() override;
 
 private:

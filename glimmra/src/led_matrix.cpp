@@ -153,16 +153,21 @@ void LedMatrix::printChar(int x, int y, int code) {
             columns[static_cast<std::size_t>(cx - x0)] =
                 glyph[static_cast<std::size_t>((firstColumn + cx - x0) >> shiftX)] ^ invert;
         }
+        // A row's changes are gathered in a mask rather than branched on LED by LED: a
+        // scrolling text changes a third of its LEDs in no foreseeable order. The text
+        // bookkeeping is told by printed() below, which drops what the cell covers.
         for (int cy = y0; cy < y1; ++cy) {
             const int bit = (firstRow + cy - y0) >> shiftY;
             Led* line = &leds_[index(0, cy)];
+            std::uint32_t changedMask = 0;
             for (int cx = x0; cx < x1; ++cx) {
                 const bool lit = ((columns[static_cast<std::size_t>(cx - x0)] >> bit) & 1u) != 0;
                 Led& led = line[cx];
-                if (led.lit != lit) {
-                    led.lit = lit;
-                    changed(cx, cy);
-                }
+                changedMask |= static_cast<std::uint32_t>(led.lit != lit) << (cx - x0);
+                led.lit = lit;
+            }
+            if (changedMask != 0 && observer_) {
+                observer_->rowChanged(cy, x0, changedMask);
             }
         }
     }

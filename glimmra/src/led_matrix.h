@@ -42,6 +42,14 @@ public:
         virtual ~Observer() = default;
         // The LED at (x, y) looks different.
         virtual void ledChanged(int x, int y) = 0;
+        // The LEDs (x + k, y) look different, for each bit k set in mask.
+        virtual void rowChanged(int y, int x, std::uint32_t mask) {
+            for (int k = 0; mask != 0; ++k, mask >>= 1) {
+                if ((mask & 1u) != 0) {
+                    ledChanged(x + k, y);
+                }
+            }
+        }
         // Every LED may look different, or the grid has another size.
         virtual void allChanged() = 0;
     };

@@ -140,6 +140,10 @@ void TestLedMatrix::textLinesReadWhatStaysPrinted_data() {
         m.printText(0, 0, "Hallo");
         m.printText(3, 0, "x");
     }) << QStringList{"xllo"};
+    QTest::newRow("a text scrolled one column reads whole") << Step([](LedMatrix& m) {
+        m.printText(3, 0, "Hallo");
+        m.printText(2, 0, "Hallo");
+    }) << QStringList{"Hallo"};
     QTest::newRow("an LED changed drops its character, a gap is left") << Step([](LedMatrix& m) {
         m.printText(0, 0, "Hallo");
         m.setLit(13, 3, !m.at(13, 3).lit);
