@@ -54,9 +54,13 @@ QImage onScreen(usrGlimmra& w) {
 }
 
 // LEDs whose centre differs between two pictures, for a readable failure.
-int staleLeds(const usrGlimmra& w, const QImage& shown, const QImage& expected) {
+QString staleLeds(const usrGlimmra& w, const QImage& shown, const QImage& expected) {
     if (shown.size() != expected.size()) {
-        return -1;
+        return QStringLiteral("the screen shows %1 x %2 pixels, the widget %3 x %4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(expected.width())
+            .arg(expected.height());
     }
     const qreal dpr = w.devicePixelRatioF();
     int stale = 0;
@@ -66,7 +70,7 @@ int staleLeds(const usrGlimmra& w, const QImage& shown, const QImage& expected) 
             stale += shown.pixel(c.toPoint()) != expected.pixel(c.toPoint());
         }
     }
-    return stale;
+    return QStringLiteral("%1 LEDs stale on screen").arg(stale);
 }
 
 // Numbers from the seed alone, the same with every standard library.
@@ -274,8 +278,7 @@ void TestWidgetScreen::screenShowsTheState() {
     QCOMPARE(pixels(w.grab()), expected);
     QTRY_VERIFY2_WITH_TIMEOUT(
         onScreen(w) == expected,
-        qPrintable(
-            QStringLiteral("%1 LEDs stale on screen").arg(staleLeds(w, onScreen(w), expected))),
+        qPrintable(staleLeds(w, onScreen(w), expected)),
         1000);
 }
 
