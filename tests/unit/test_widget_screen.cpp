@@ -276,10 +276,8 @@ void TestWidgetScreen::screenShowsTheState() {
 
     const QImage expected = pixels(fresh.grab());
     QCOMPARE(pixels(w.grab()), expected);
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        onScreen(w) == expected,
-        qPrintable(staleLeds(w, onScreen(w), expected)),
-        1000);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(w) == expected,
+                              qPrintable(staleLeds(w, onScreen(w), expected)), 1000);
 }
 
 QTEST_MAIN(TestWidgetScreen)
