@@ -112,6 +112,11 @@ cmp -s "$src/README.md" "$doc/glimmra/README.md" || fail "README.md is not insta
 [ "$(ls "$doc" | tr '\n' ' ')" = "glimmra libglimmra-doc " ] ||
     fail "share/doc holds $(ls "$doc" | tr '\n' ' ')"
 [ -f "$doc/libglimmra-doc/html/index.html" ] || fail "the API reference is not installed"
+# Nothing installed as text names the tree it was built from.
+for tree in "$src" "$(cd "$build" && pwd)"; do
+    named=$(grep -rlIF -- "$tree" "$prefix" || true)
+    [ -z "$named" ] || fail "installed files name $tree: $named"
+done
 ! find "$prefix" -name 'changelog.Debian*' -o -name copyright | grep . ||
     fail "Debian's files in a plain install"
 grep -qx 'Categories=Utility;Clock;' "$prefix/share/applications/org.example.glimmra.dotclock.desktop" 2>/dev/null ||
