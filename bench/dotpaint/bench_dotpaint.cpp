@@ -1,6 +1,6 @@
 // Painting stays instant on a maximised window: one paint event with its repaint on a
 // 120 x 120 canvas of 1800 x 1800 pixels, against one full repaint of that canvas.
-// The goal is a ratio of at most 1/100; the ratio is printed after both have run.
+// The goal is a ratio of at most 1/100, measured with both taken in turns.
 #include "dotpaint/frmMain.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -101,6 +102,45 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// Both in turn on one window: a run of paint events, then one full repaint, each timed
+// on its own. The machine's speed drifts over seconds, and the two benchmarks above,
+// run one after the other, may each see another speed; taken in turns both see the same.
+// Every event paints an LED not yet painted: 280 turns of 50 cover 14,000 of 14,400.
+constexpr int eventsPerTurn = 50;
+constexpr int turns = 280;
+void BM_InTurn(benchmark::State& state) {
+    NoDialogs dialogs;
+    auto window = bigWindow(dialogs, state);
+    usrGlimmra* canvas = window->usrGlimmra1;
+    PaintCounter counter;
+    canvas->installEventFilter(&counter);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration events{};
+    Clock::duration fulls{};
+    int i = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int k = 0; k < eventsPerTurn; ++k, ++i) {
+            sendMove(canvas, i % 120, (i / 120) % 120, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        const auto between = Clock::now();
+        canvas->SetLedLoBackColor(flip ? 0x00E0E0E0 : 0x00FFFFFF);
+        flip = !flip;
+        QCoreApplication::processEvents();
+        events += between - start;
+        fulls += Clock::now() - between;
+    }
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const double taken = static_cast<double>(state.iterations());
+    state.counters["event_s"] = seconds(events) / (taken * eventsPerTurn);
+    state.counters["full_s"] = seconds(fulls) / taken;
+    // One paint for each event and one for the full repaint: eventsPerTurn + 1.
+    state.counters["repaints_per_turn"] = static_cast<double>(counter.paints) / taken;
+}
+BENCHMARK(BM_InTurn)->Iterations(turns)->Unit(benchmark::kMillisecond);
+
 // Reports as usual and keeps the time per iteration of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -108,6 +148,9 @@ public:
         for (const Run& run : runs) {
             if (!run.error_occurred) {
                 seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+                for (const auto& [name, counter] : run.counters) {
+                    seconds[run.benchmark_name() + "/" + name] = counter.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -127,14 +170,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto event = reporter.seconds.find("BM_PaintEvent/iterations:10000");
     const auto full = reporter.seconds.find("BM_FullRepaint/min_time:1.000");
-    if (event == reporter.seconds.end() || full == reporter.seconds.end()) {
-        std::printf("ratio: not measured (run both benchmarks)\n");
+    if (event != reporter.seconds.end() && full != reporter.seconds.end()) {
+        std::printf("one after the other: paint event %.1f us, full repaint %.1f us, "
+                    "ratio 1/%.0f\n",
+                    event->second * 1e6, full->second * 1e6, full->second / event->second);
+    }
+    const auto turnEvent = reporter.seconds.find("BM_InTurn/iterations:280/event_s");
+    const auto turnFull = reporter.seconds.find("BM_InTurn/iterations:280/full_s");
+    if (turnEvent == reporter.seconds.end() || turnFull == reporter.seconds.end()) {
+        std::printf("ratio: not measured (run BM_InTurn)\n");
         return 1;
     }
-    const double ratio = event->second / full->second;
-    std::printf("one paint event with its repaint: %.1f us, full repaint: %.1f us, "
+    const double ratio = turnEvent->second / turnFull->second;
+    std::printf("in turn: one paint event with its repaint: %.1f us, full repaint: %.1f us, "
                 "ratio 1/%.0f (goal: at most 1/100) %s\n",
-                event->second * 1e6, full->second * 1e6, 1.0 / ratio,
+                turnEvent->second * 1e6, turnFull->second * 1e6, 1.0 / ratio,
                 ratio <= 0.01 ? "met" : "NOT met");
     benchmark::Shutdown();
     return ratio <= 0.01 ? 0 : 2;
