@@ -30,19 +30,6 @@ public:
     void showAbout() override {}
 };
 
-// A shown window whose canvas is 1800 x 1800 pixels, with its first paint done.
-std::unique_ptr<dotpaint::frmMain> bigWindow(NoDialogs& dialogs, benchmark::State& state) {
-    auto window = std::make_unique<dotpaint::frmMain>(dialogs);
-    const double side = canvasPixels * platform::twipsPerPixel;
-    platform::setOuterSizeTwips(window.get(), side + 2315, side + 2275);
-    window->show();
-    QCoreApplication::processEvents();
-    if (window->usrGlimmra1->size() != QSize(canvasPixels, canvasPixels)) {
-        state.SkipWithError("the canvas is not 1800 x 1800 pixels");
-    }
-    return window;
-}
-
 // Counts the paint events a widget gets, so the figures show that each event repainted.
 class PaintCounter : public QObject {
 public:
@@ -55,50 +42,75 @@ public:
     long paints = 0;
 };
 
-void sendMove(usrGlimmra* canvas, int x, int y, Qt::MouseButtons buttons) {
-    const QRect led = canvas->LedRect(x, y);
-    const QPointF at(led.left() + led.width() / 2, led.top() + led.height() / 2);
-    QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(canvas, &event);
-}
-
-void BM_PaintEvent(benchmark::State& state) {
-    NoDialogs dialogs;
-    auto window = bigWindow(dialogs, state);
-    usrGlimmra* canvas = window->usrGlimmra1;
-    PaintCounter counter;
-    canvas->installEventFilter(&counter);
-    int i = 0;
-    for (auto _ : state) {
-        // A drag with the left button, a new LED each event, and the repaint it asks for.
-        sendMove(canvas, i % 120, (i / 120) % 120, Qt::LeftButton);
-        // The widget asks for its repaint while it handles the event, so one pass of the
-        // event loop paints it (repaints_per_event shows that each event was repainted).
+// A shown window whose canvas is 1800 x 1800 pixels, with its first paint done, and
+// the two things the benchmarks time on it.
+class BigCanvas {
+public:
+    explicit BigCanvas(benchmark::State& state)
+        : window(std::make_unique<dotpaint::frmMain>(dialogs)) {
+        const double side = canvasPixels * platform::twipsPerPixel;
+        platform::setOuterSizeTwips(window.get(), side + 2315, side + 2275);
+        window->show();
         QCoreApplication::processEvents();
-        ++i;
+        if (canvas->size() != QSize(canvasPixels, canvasPixels)) {
+            state.SkipWithError("the canvas is not 1800 x 1800 pixels");
+        }
+        canvas->installEventFilter(&counter);
     }
-    if (canvas->GetLedBackColor(0, 0) != window->shBackColor->FillColor()) {
-        state.SkipWithError("the events did not paint");
-    }
-    state.counters["repaints_per_event"] = static_cast<double>(counter.paints) / i;
-}
-BENCHMARK(BM_PaintEvent)->Iterations(paintEvents)->Unit(benchmark::kMicrosecond);
 
-void BM_FullRepaint(benchmark::State& state) {
-    NoDialogs dialogs;
-    auto window = bigWindow(dialogs, state);
-    usrGlimmra* canvas = window->usrGlimmra1;
-    PaintCounter counter;
-    canvas->installEventFilter(&counter);
-    bool flip = false;
-    for (auto _ : state) {
-        // A new unlit colour makes every LED draw again, as after CLS.
+    // A drag with the left button, a new LED each event, and the repaint it asks for.
+    // The widget asks for its repaint while it handles the event, so one pass of the
+    // event loop paints it.
+    void paintEvent() {
+        const int x = events % 120;
+        const int y = (events / 120) % 120;
+        const QRect led = canvas->LedRect(x, y);
+        const QPointF at(led.left() + led.width() / 2, led.top() + led.height() / 2);
+        QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+        QCoreApplication::processEvents();
+        ++events;
+    }
+    // A new unlit colour makes every LED draw again, as after CLS.
+    void fullRepaint() {
         canvas->SetLedLoBackColor(flip ? 0x00E0E0E0 : 0x00FFFFFF);
         flip = !flip;
         QCoreApplication::processEvents();
     }
-    state.counters["repaints"] = static_cast<double>(counter.paints) / state.iterations();
+    bool painted() const {
+        return canvas->GetLedBackColor(0, 0) == window->shBackColor->FillColor();
+    }
+
+    NoDialogs dialogs;
+    std::unique_ptr<dotpaint::frmMain> window;
+    usrGlimmra* canvas = window->usrGlimmra1;
+    PaintCounter counter;
+    int events = 0;
+
+private:
+    bool flip = false;
+};
+
+void BM_PaintEvent(benchmark::State& state) {
+    BigCanvas big(state);
+    for (auto _ : state) {
+        big.paintEvent();
+    }
+    if (!big.painted()) {
+        state.SkipWithError("the events did not paint");
+    }
+    // Shows that each event was repainted.
+    state.counters["repaints_per_event"] = static_cast<double>(big.counter.paints) / big.events;
+}
+BENCHMARK(BM_PaintEvent)->Iterations(paintEvents)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRepaint(benchmark::State& state) {
+    BigCanvas big(state);
+    for (auto _ : state) {
+        big.fullRepaint();
+    }
+    state.counters["repaints"] = static_cast<double>(big.counter.paints) / state.iterations();
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
@@ -109,26 +121,17 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 constexpr int eventsPerTurn = 50;
 constexpr int turns = 280;
 void BM_InTurn(benchmark::State& state) {
-    NoDialogs dialogs;
-    auto window = bigWindow(dialogs, state);
-    usrGlimmra* canvas = window->usrGlimmra1;
-    PaintCounter counter;
-    canvas->installEventFilter(&counter);
+    BigCanvas big(state);
     using Clock = std::chrono::steady_clock;
     Clock::duration events{};
     Clock::duration fulls{};
-    int i = 0;
-    bool flip = false;
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (int k = 0; k < eventsPerTurn; ++k, ++i) {
-            sendMove(canvas, i % 120, (i / 120) % 120, Qt::LeftButton);
-            QCoreApplication::processEvents();
+        for (int k = 0; k < eventsPerTurn; ++k) {
+            big.paintEvent();
         }
         const auto between = Clock::now();
-        canvas->SetLedLoBackColor(flip ? 0x00E0E0E0 : 0x00FFFFFF);
-        flip = !flip;
-        QCoreApplication::processEvents();
+        big.fullRepaint();
         events += between - start;
         fulls += Clock::now() - between;
     }
@@ -137,7 +140,7 @@ void BM_InTurn(benchmark::State& state) {
     state.counters["event_s"] = seconds(events) / (taken * eventsPerTurn);
     state.counters["full_s"] = seconds(fulls) / taken;
     // One paint for each event and one for the full repaint: eventsPerTurn + 1.
-    state.counters["repaints_per_turn"] = static_cast<double>(counter.paints) / taken;
+    state.counters["repaints_per_turn"] = static_cast<double>(big.counter.paints) / taken;
 }
 BENCHMARK(BM_InTurn)->Iterations(turns)->Unit(benchmark::kMillisecond);
 
