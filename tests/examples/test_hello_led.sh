@@ -13,33 +13,13 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-prefix=$tmp/prefix
-for component in libs dev; do
-    cmake --install "$build" --prefix "$prefix" --component $component >/dev/null
-done
-[ ! -e "$prefix/bin" ] || fail "the library's components install programs"
-ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-
-cmake -S "$src/examples/hello-led" -B "$tmp/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
-    -DCMAKE_CXX_FLAGS="$flags" >"$tmp/configure.log" 2>&1 ||
-    { cat "$tmp/configure.log" >&2; fail "the example does not configure"; }
-grep -qx "Glimmra_DIR:PATH=$prefix/lib/$ma/cmake/Glimmra" "$tmp/build/CMakeCache.txt" ||
-    fail "find_package found $(grep Glimmra_DIR "$tmp/build/CMakeCache.txt"), not the prefix"
-cmake --build "$tmp/build" >"$tmp/build.log" 2>&1 ||
-    { cat "$tmp/build.log" >&2; fail "the example does not build"; }
+# The standard is the program's: the headers build as C++17.
+# shellcheck source-path=SCRIPTDIR source=build_example.sh
+. "$(dirname "$0")/build_example.sh"
+build_example hello-led Glimmra glimmra -std=c++17 libs dev
 grep -q -- "-isystem $prefix/include" "$tmp/build.log" "$tmp/build/build.ninja" ||
     fail "the example is not compiled against the prefix's headers"
-
-# pkg-config gives what a Makefile needs; Qt wants position-independent code. The
-# standard is the program's: the headers build as C++17.
-export PKG_CONFIG_PATH=$prefix/lib/$ma/pkgconfig
-pc_build=$(pkg-config --cflags --libs glimmra) || fail "pkg-config does not know glimmra"
 ! grep -q -- '-std=' <<<"$pc_build" || fail "pkg-config forces a standard: $pc_build"
-# shellcheck disable=SC2086
-g++ -std=c++17 -fPIC $flags -o "$tmp/hello-led-pc" "$src/examples/hello-led/main.cpp" $pc_build \
-    -Wl,-rpath,"$prefix/lib/$ma" 2>"$tmp/pc.log" ||
-    { cat "$tmp/pc.log" >&2; fail "the example does not build with pkg-config"; }
 
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
 unset LD_LIBRARY_PATH

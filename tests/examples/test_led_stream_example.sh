@@ -13,28 +13,9 @@ listener=
 trap '[ -n "$listener" ] && kill "$listener" 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-prefix=$tmp/prefix
-for component in libs dev stream streamdev; do
-    cmake --install "$build" --prefix "$prefix" --component $component >/dev/null
-done
-[ ! -e "$prefix/bin" ] || fail "the libraries' components install programs"
-ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-
-cmake -S "$src/examples/led-stream" -B "$tmp/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
-    -DCMAKE_CXX_FLAGS="$flags" >"$tmp/configure.log" 2>&1 ||
-    { cat "$tmp/configure.log" >&2; fail "the example does not configure"; }
-grep -qx "GlimmraStream_DIR:PATH=$prefix/lib/$ma/cmake/GlimmraStream" "$tmp/build/CMakeCache.txt" ||
-    fail "find_package found $(grep GlimmraStream_DIR "$tmp/build/CMakeCache.txt"), not the prefix"
-cmake --build "$tmp/build" >"$tmp/build.log" 2>&1 ||
-    { cat "$tmp/build.log" >&2; fail "the example does not build"; }
-
-export PKG_CONFIG_PATH=$prefix/lib/$ma/pkgconfig
-pc_build=$(pkg-config --cflags --libs glimmra-stream) || fail "pkg-config does not know glimmra-stream"
-# shellcheck disable=SC2086
-g++ -fPIC $flags -o "$tmp/led-stream-pc" "$src/examples/led-stream/main.cpp" $pc_build \
-    -Wl,-rpath,"$prefix/lib/$ma" 2>"$tmp/pc.log" ||
-    { cat "$tmp/pc.log" >&2; fail "the example does not build with pkg-config"; }
+# shellcheck source-path=SCRIPTDIR source=build_example.sh
+. "$(dirname "$0")/build_example.sh"
+build_example led-stream GlimmraStream glimmra-stream "" libs dev stream streamdev
 
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
 unset LD_LIBRARY_PATH
