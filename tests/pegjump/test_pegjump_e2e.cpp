@@ -141,6 +141,47 @@ bool cursorAround(const QImage& shot, const Board& board, int cx, int cy) {
     return false;
 }
 
+// The game started in a session, its window and its board found on the screen in the
+// start position; error says what did not come.
+struct Game {
+    QString window;
+    Board board;
+    QString error;
+};
+const QString startPosition =
+    QStringLiteral("--###--/--###--/#######/###.###/#######/--###--/--###--/");
+
+Game startGame(e2e::XSession& x) {
+    Game game;
+    const QString program = qEnvironmentVariable("BIN_pegjump");
+    if (!x.isRunning()) {
+        game.error = x.error();
+    } else if (program.isEmpty()) {
+        game.error = QStringLiteral("BIN_pegjump is not set");
+    } else if (!x.launch(program)) {
+        game.error = QStringLiteral("pegjump cannot be started");
+    }
+    if (!game.error.isEmpty()) {
+        return game;
+    }
+    game.window = x.waitForWindow(caption, 60000);
+    if (game.window.isEmpty()) {
+        game.error = QStringLiteral("the game window did not appear");
+        return game;
+    }
+    const QRect window = x.geometry(game.window);
+    if (!e2e::waitUntil(
+            [&] {
+                const QImage shot = x.screenshot();
+                game.board = locate(shot, window);
+                return !game.board.pegs.isEmpty() && pictureOf(shot, game.board) == startPosition;
+            },
+            30000)) {
+        game.error = QStringLiteral("the start position is not on the screen");
+    }
+    return game;
+}
+
 } // namespace
 
 class TestPegjumpE2E : public QObject {
@@ -149,25 +190,9 @@ class TestPegjumpE2E : public QObject {
 private slots:
     void dragAPegIntoTheCentre() {
         e2e::XSession x;
-        QVERIFY2(x.isRunning(), qPrintable(x.error()));
-        const QString program = qEnvironmentVariable("BIN_pegjump");
-        QVERIFY(!program.isEmpty());
-        QVERIFY(x.launch(program));
-        const QString id = x.waitForWindow(caption, 60000);
-        QVERIFY2(!id.isEmpty(), "the game window did not appear");
-        const QRect window = x.geometry(id);
-
-        const QString start =
-            QStringLiteral("--###--/--###--/#######/###.###/#######/--###--/--###--/");
-        Board board;
-        QVERIFY2(e2e::waitUntil(
-                     [&] {
-                         const QImage shot = x.screenshot();
-                         board = locate(shot, window);
-                         return !board.pegs.isEmpty() && pictureOf(shot, board) == start;
-                     },
-                     30000),
-                 "the start position is not on the screen");
+        const Game game = startGame(x);
+        QVERIFY2(game.error.isEmpty(), qPrintable(game.error));
+        const Board& board = game.board;
 
         const QPoint from = board.centre(3, 1);
         const QPoint over = board.centre(3, 2);
@@ -202,26 +227,11 @@ private slots:
     // end message.
     void winAWholeGameByKeys() {
         e2e::XSession x;
-        QVERIFY2(x.isRunning(), qPrintable(x.error()));
-        const QString program = qEnvironmentVariable("BIN_pegjump");
-        QVERIFY(!program.isEmpty());
-        QVERIFY(x.launch(program));
-        const QString id = x.waitForWindow(caption, 60000);
-        QVERIFY2(!id.isEmpty(), "the game window did not appear");
-        const QRect window = x.geometry(id);
-
-        QString expected =
-            QStringLiteral("--###--/--###--/#######/###.###/#######/--###--/--###--/");
-        Board board;
-        QVERIFY2(e2e::waitUntil(
-                     [&] {
-                         const QImage shot = x.screenshot();
-                         board = locate(shot, window);
-                         return !board.pegs.isEmpty() && pictureOf(shot, board) == expected;
-                     },
-                     30000),
-                 "the start position is not on the screen");
-        x.focus(id);
+        const Game game = startGame(x);
+        QVERIFY2(game.error.isEmpty(), qPrintable(game.error));
+        const Board& board = game.board;
+        QString expected = startPosition;
+        x.focus(game.window);
         QVERIFY2(e2e::waitUntil([&] { return cursorAround(x.screenshot(), board, 3, 3); }, 20000),
                  "no keyboard cursor on the centre");
 
