@@ -1,4 +1,5 @@
 #include "glimmra-charset/commands.h"
+#include "platform/file_size_limit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +23,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::reportFileSizeLimitAsError();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -7,6 +7,7 @@
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -20,6 +21,9 @@ void print(FILE* to, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Output redirected to a file past the user's file-size limit fails, and is not the
+    // end of the listener.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

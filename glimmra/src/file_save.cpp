@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,13 +25,49 @@ QString finalTarget(const QString& path) {
     return info.filePath();
 }
 
-// Written over the old bytes and cut to length at the end, rather than emptied first, so
-// that a text no longer than the old one needs no room beyond the file's own blocks. (Qt's
-// own direct-write fallback of QSaveFile empties the file first, and falls back on EACCES
-// only, not on the EPERM of an immutable folder.)
+// Writes all of `bytes` at `offset`; 0 or the errno of the failure.
+int writeAllAt(int fd, const char* bytes, qsizetype size, off_t offset) {
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pwrite(fd, bytes + done, static_cast<size_t>(size - done), offset + done);
+        if (n > 0) {
+            done += n;
+        } else if (n == 0) {
+            return EIO;
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// Reads the first `size` bytes; 0 or the errno of the failure.
+int readStart(int fd, QByteArray& into, qsizetype size) {
+    into.resize(size);
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, into.data() + done, static_cast<size_t>(size - done), done);
+        if (n > 0) {
+            done += n;
+        } else if (n == 0) {
+            return EIO;
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// Written over the old bytes, where the folder leaves no room for a temporary file. The
+// room is reserved before the first byte, so that a full disk or a file-size limit stops
+// the save while the old file is still whole; the bytes that are written over are kept,
+// and put back with the old length if the write fails after all. (Qt's own direct-write
+// fallback of QSaveFile empties the file first, and falls back on EACCES only, not on the
+// EPERM of an immutable folder.)
 QString writeInPlace(const QString& path, const QByteArray& bytes) {
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return errorText(errno);
     }
@@ -39,24 +76,36 @@ QString writeInPlace(const QString& path, const QByteArray& bytes) {
         ::close(fd);
         return notRegularFileReason(path);
     }
-    int error = 0;
-    qsizetype done = 0;
-    while (done < bytes.size() && error == 0) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n > 0) {
-            done += n;
-        } else if (n < 0 && errno != EINTR) {
-            error = errno;
-        } else if (n == 0) {
-            error = EIO;
-        }
+    const off_t oldSize = st.st_size;
+    QByteArray kept;
+    if (const int error = readStart(fd, kept, std::min<qsizetype>(bytes.size(), oldSize));
+        error != 0) {
+        ::close(fd);
+        return errorText(error);
     }
+    // Holes in the old file need room as much as its growth does. A file system that
+    // cannot reserve leaves the kept bytes as the only guard.
+    int error = bytes.isEmpty() ? 0 : ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+    if (error == EOPNOTSUPP || error == EINVAL) {
+        error = 0;
+    }
+    if (error != 0) {
+        // An emulated reservation may have grown the file before it failed.
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, oldSize);
+        ::close(fd);
+        return errorText(error);
+    }
+    error = writeAllAt(fd, bytes.constData(), bytes.size(), 0);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
         error = errno;
     }
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) {
         error = errno;
+    }
+    bool restored = true;
+    if (error != 0) {
+        restored = writeAllAt(fd, kept.constData(), kept.size(), 0) == 0 &&
+                   ::ftruncate(fd, oldSize) == 0 && (::fsync(fd) == 0 || errno == EINVAL);
     }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
@@ -65,7 +114,7 @@ QString writeInPlace(const QString& path, const QByteArray& bytes) {
         return {};
     }
     QString reason = errorText(error);
-    if (done > 0) {
+    if (!restored) {
         reason += QStringLiteral(" Die Datei ist dabei zum Teil überschrieben worden.");
     }
     return reason;
@@ -103,7 +152,7 @@ QString saveFile(QSaveFile& file, const QByteArray& bytes) {
         const int error = errno;
         // The folder forbids the temporary file, but the file itself may be written.
         if (existed && (error == EACCES || error == EPERM) &&
-            ::access(QFile::encodeName(target).constData(), W_OK) == 0) {
+            ::access(QFile::encodeName(target).constData(), R_OK | W_OK) == 0) {
             return writeInPlace(target, bytes);
         }
         return errorText(error, file.error());

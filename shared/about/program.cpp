@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "frmAbout.h"
+#include "platform/file_size_limit.h"
 
 #include <QApplication>
 #include <QFont>
@@ -43,6 +44,7 @@ DefaultStyle::DefaultStyle()
 } // namespace detail
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    platform::reportFileSizeLimitAsError();
     // A style the user named has replaced the default; Qt leaves the old one to us.
     if (QApplication::style() != detail::DefaultStyle::style) {
         delete detail::DefaultStyle::style;

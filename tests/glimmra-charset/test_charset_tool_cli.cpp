@@ -1,9 +1,9 @@
 // The built program as a user runs it: exit codes and messages, outputs left alone when
 // something fails, no display needed but for the PNG sheet, the manual page and install.
 
-#include <Glimmra/charset.h>
 #include "tool_fixture.h"
 #include "tool_process.h"
+#include <Glimmra/charset.h>
 
 #include <QImage>
 #include <QProcess>
@@ -40,6 +40,7 @@ private slots:
     void failuresLeaveTheOutputAlone();
     void writesAsTheEditorSaves_data();
     void writesAsTheEditorSaves();
+    void fileSizeLimitIsAnError();
     void runsWithoutADisplay();
     void manualPageRenders();
     void installsBinaryAndManualPage();
@@ -418,6 +419,27 @@ void CharsetToolCli::writesAsTheEditorSaves() {
         QVERIFY(tooltest::readFile(output).contains("static const uint8_t"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"out.h"});
     }
+}
+
+// Under a file-size limit (ulimit -f) smaller than the output the tool reports it and
+// leaves the old file, where the limit's signal would end it with no word.
+void CharsetToolCli::fileSizeLimitIsAnError() {
+    const QString input = expand("{dir}/set.txt");
+    QVERIFY(tooltest::writeFile(input, tooltest::randomSet().serialize()));
+    const QString output = expand("{dir}/big.h");
+    QVERIFY(tooltest::writeFile(output, "keep me"));
+    tooltest::RunSetup setup;
+    setup.folder = dir_.path();
+    const Run r = tooltest::runTool(QStringLiteral("prlimit"),
+                                    {QStringLiteral("--fsize=8192"), program_,
+                                     QStringLiteral("export"), input, QStringLiteral("--format"),
+                                     QStringLiteral("c"), QStringLiteral("-o"), output},
+                                    setup);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Die Datei wird zu groß.")), qPrintable(r.err));
+    QCOMPARE(tooltest::readFile(output), QByteArray("keep me"));
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("big.h*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("big.h")});
 }
 
 void CharsetToolCli::runsWithoutADisplay() {

@@ -1,9 +1,9 @@
 // The editor as a user meets it: draw a glyph with real clicks and a drag, store and
 // save it, quit, and find it again in the file and on the next start; choose codes with
 // real keys, on the scroll bar, through dead keys and past the menus.
-#include <Glimmra/charset.h>
 #include "unusual_files.h"
 #include "xsession.h"
+#include <Glimmra/charset.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -110,9 +110,10 @@ QString glyphText(const std::optional<glimmra::Glyph>& g) {
 class Editor {
 public:
     // `asUserInReadOnlyFolder`: the editor runs as the user nobody, in a folder of mode
-    // 0555 that holds a character-set file of mode 0666.
+    // 0555 that holds a character-set file of mode 0666. `fileSizeLimit`: the editor
+    // runs under that limit in bytes (ulimit -f), none when 0.
     explicit Editor(const QString& layout = QStringLiteral("us"),
-                    bool asUserInReadOnlyFolder = false) {
+                    bool asUserInReadOnlyFolder = false, int fileSizeLimit = 0) {
         if (!x.isRunning()) {
             error_ = x.error();
             return;
@@ -144,6 +145,10 @@ public:
                                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                 QStringLiteral("--clear-groups"), program},
                                dir_.path());
+        } else if (fileSizeLimit > 0) {
+            process =
+                x.launch(QStringLiteral("prlimit"),
+                         {QStringLiteral("--fsize=%1").arg(fileSizeLimit), program}, dir_.path());
         } else {
             process = x.launch(program, {}, dir_.path());
         }
@@ -468,6 +473,38 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(after.st_mode & 07777, mode_t(0666));
+    }
+
+    // Under a file-size limit smaller than the set, "&Sichern" reports the failure and the
+    // editor runs on with its unsaved glyph; the old file stays as it was.
+    void saveUnderAFileSizeLimit() {
+        Editor e(QStringLiteral("us"), false, 2048);
+        QVERIFY2(e.error().isEmpty(), qPrintable(e.error()));
+        QFile file(e.file());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray old = file.readAll();
+        file.close();
+        QVERIFY(old.size() > 2048);
+        QVERIFY(drawDot(e));
+        e.clickButton(e.screen.changeButton());
+        QVERIFY2(openCharsetMenu(e.x, e.screen), "the menu did not open");
+        e.x.key("s");
+        const QString title = QStringLiteral("glyphforge");
+        const QString box = e.x.waitForWindow(title, 30000);
+        const QString fate = e.process->exitStatus() == QProcess::CrashExit
+                                 ? QStringLiteral("killed by signal %1").arg(e.process->exitCode())
+                                 : QStringLiteral("no message on Sichern");
+        QVERIFY2(!box.isEmpty(), qPrintable(fate));
+        e.x.focus(box);
+        e.x.key("Return");
+        QVERIFY(e.x.waitForWindowGone(title));
+        e.clickLed(5, 7);
+        QVERIFY2(e.waitForGlyph(dotDrawingMarked), "the editor does not go on drawing");
+        QCOMPARE(e.process->state(), QProcess::Running);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(QFileInfo(e.file()).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("QXCharSet.txt")});
     }
 
     // A FIFO named like the file, with no writer: the start and "&Laden" report it and go

@@ -1,5 +1,6 @@
 // Saving as every program and the tool save: links planted in shared folders, the owner
-// of a file saved by root, and a read-only folder met by a user without override rights.
+// of a file saved by root, a read-only folder met by a user without override rights,
+// and a save that fails on a full disk or at the file-size limit.
 #include "platform/file_save.h"
 
 #include <QDir>
@@ -9,8 +10,12 @@
 
 #include <optional>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,8 +44,14 @@ ino_t inodeOf(const QString& path) {
     return ::stat(name(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// platform::saveFile in a child process that runs as `nobody`; its reason, or "(crashed)".
-QString saveAsNobody(const QString& path, const QByteArray& bytes) {
+// How the child that saves meets the user's file-size limit.
+struct Limit {
+    rlim_t fileSize = RLIM_INFINITY;
+    bool ignoreSignal = false; // as the programs and the tool do
+};
+
+// platform::saveFile in a child process that runs as `nobody`; its reason, or how it died.
+QString saveAsNobody(const QString& path, const QByteArray& bytes, Limit limit = {}) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         return QStringLiteral("(no pipe)");
@@ -49,8 +60,12 @@ QString saveAsNobody(const QString& path, const QByteArray& bytes) {
     if (child == 0) {
         ::close(pipeFds[0]);
         int status = 1;
+        const rlimit fileSize{limit.fileSize, limit.fileSize};
+        if (limit.ignoreSignal) {
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
         if (::setgroups(0, nullptr) == 0 && ::setresgid(nobody, nobody, nobody) == 0 &&
-            ::setresuid(nobody, nobody, nobody) == 0) {
+            ::setresuid(nobody, nobody, nobody) == 0 && ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0) {
             const QByteArray reason = platform::saveFile(path, bytes).toUtf8();
             status = ::write(pipeFds[1], reason.constData(), static_cast<size_t>(reason.size())) ==
                              reason.size()
@@ -67,12 +82,54 @@ QString saveAsNobody(const QString& path, const QByteArray& bytes) {
     }
     ::close(pipeFds[0]);
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return QStringLiteral("(crashed)");
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        return QStringLiteral("(lost)");
+    }
+    if (WIFSIGNALED(status)) {
+        return QStringLiteral("(killed by signal %1)").arg(WTERMSIG(status));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return QStringLiteral("(failed)");
     }
     return QString::fromUtf8(reason);
 }
+
+// A file system of a few pages of its own, so that "full" is real and harms nothing else.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& where) : where_(name(where)) {
+        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) {
+            ::umount2(where_.constData(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+
+    // Takes every free block, so that the next one asked for is refused.
+    bool fill(const QString& filler) const {
+        const int fd = ::open(name(filler).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) {
+            return false;
+        }
+        const QByteArray block(4096, 'f');
+        while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        // A last partial block may still take a byte at a time.
+        while (::write(fd, "f", 1) == 1) {
+        }
+        ::close(fd);
+        return full;
+    }
+
+private:
+    QByteArray where_;
+    bool mounted_ = false;
+};
 
 } // namespace
 
@@ -86,6 +143,8 @@ private slots:
     void rootKeepsTheOwnerAndMode();
     void readOnlyFolderForAUser_data();
     void readOnlyFolderForAUser();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
 
 private:
     std::optional<QTemporaryDir> dir_;
@@ -212,6 +271,62 @@ void TestFileSave::readOnlyFolderForAUser() {
         QCOMPARE(readFile(file), old);
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), fileMode < 0 ? 0 : 1);
+}
+
+// A save that cannot be finished leaves the old file byte for byte, whether it goes
+// through a temporary file or, in a read-only folder, over the old bytes; and a
+// file-size limit is a reason, not the end of the process, where the signal is ignored.
+void TestFileSave::failedSaveKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("fileSizeLimit"); // bytes; 0: none
+    QTest::addColumn<bool>("ignoreSignal");
+    QTest::addColumn<QString>("reason");
+    const QString full = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    const QString tooLarge = QStringLiteral("Die Datei wird zu groß.");
+    QTest::newRow("in place, disk full") << true << true << 0 << false << full;
+    QTest::newRow("in place, file-size limit") << true << false << 2048 << true << tooLarge;
+    QTest::newRow("in place, file-size limit, signal not ignored")
+        << true << false << 2048 << false << QStringLiteral("(killed by signal %1)").arg(SIGXFSZ);
+    QTest::newRow("atomic, disk full") << false << true << 0 << false << full;
+    QTest::newRow("atomic, file-size limit") << false << false << 2048 << true << tooLarge;
+}
+
+void TestFileSave::failedSaveKeepsTheOldFile() {
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(bool, full);
+    QFETCH(int, fileSizeLimit);
+    QFETCH(bool, ignoreSignal);
+    QFETCH(QString, reason);
+    const QString mountPoint = path(QStringLiteral("shared"));
+    SmallFileSystem fs(mountPoint);
+    if (!fs.mounted()) {
+        QSKIP("cannot mount a small tmpfs here");
+    }
+    const QString folder = mountPoint + QStringLiteral("/sets");
+    QVERIFY(QDir(mountPoint).mkdir(QStringLiteral("sets")));
+    const QString file = folder + QStringLiteral("/QXCharSet.txt");
+    const QByteArray old("old glyphs\n");
+    QVERIFY(writeFile(file, old));
+    QCOMPARE(::chown(name(file).constData(), nobody, nobody), 0);
+    QCOMPARE(::chown(name(folder).constData(), nobody, nobody), 0);
+    if (full) {
+        QVERIFY(fs.fill(mountPoint + QStringLiteral("/filler")));
+    }
+    QCOMPARE(::chmod(name(folder).constData(), readOnlyFolder ? 0555 : 0755), 0);
+    const ino_t before = inodeOf(file);
+
+    // Larger than all the room there is, and than the limit.
+    QByteArray text;
+    while (text.size() < 96 * 1024) {
+        text += "QXCharSet 1\n65  # A\n.###..\n#...#.\n";
+    }
+    const Limit limit{fileSizeLimit > 0 ? rlim_t(fileSizeLimit) : RLIM_INFINITY, ignoreSignal};
+    QCOMPARE(saveAsNobody(file, text, limit), reason);
+    QCOMPARE(readFile(file), old);
+    QCOMPARE(inodeOf(file), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("QXCharSet.txt")});
 }
 
 QTEST_GUILESS_MAIN(TestFileSave)
