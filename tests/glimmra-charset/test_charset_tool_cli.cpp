@@ -1,6 +1,7 @@
 // The built program as a user runs it: exit codes and messages, outputs left alone when
 // something fails, no display needed but for the PNG sheet, the manual page and install.
 
+#include "program_copy.h"
 #include "tool_fixture.h"
 #include "tool_process.h"
 #include <Glimmra/charset.h>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -395,20 +397,26 @@ void CharsetToolCli::writesAsTheEditorSaves() {
                         QStringLiteral("--format"), QStringLiteral("c"),
                         QStringLiteral("-o"),       output};
     QString program = program_;
+    // Another user may not reach the build tree; he runs a copy of the tool.
+    std::optional<testsupport::ProgramCopy> copy;
     if (plantedLink) {
         QVERIFY(QFile::link(target, output));
-        QCOMPARE(::lchown(QFile::encodeName(output).constData(), 65534, 65534), 0);
+        QCOMPARE(::lchown(QFile::encodeName(output).constData(), testsupport::nobody,
+                          testsupport::nobody),
+                 0);
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
     } else {
         QVERIFY(tooltest::writeFile(output, "old"));
         QCOMPARE(::chmod(QFile::encodeName(output).constData(), 0666), 0);
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                              QStringLiteral("--clear-groups"), program_} +
-                  command;
-        program = QStringLiteral("setpriv");
+        copy.emplace(program_);
+        QVERIFY2(copy->error().isEmpty(), qPrintable(copy->error()));
+        const testsupport::Command asNobody = copy->asNobody(command);
+        program = asNobody.program;
+        command = asNobody.args;
     }
     QProcess p;
+    p.setWorkingDirectory(dir.path());
     p.start(program, command);
     QVERIFY(p.waitForFinished(60000));
     const QString errText = QString::fromUtf8(p.readAllStandardError());

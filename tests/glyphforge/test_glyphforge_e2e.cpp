@@ -1,6 +1,7 @@
 // The editor as a user meets it: draw a glyph with real clicks and a drag, store and
 // save it, quit, and find it again in the file and on the next start; choose codes with
 // real keys, on the scroll bar, through dead keys and past the menus.
+#include "program_copy.h"
 #include "unusual_files.h"
 #include "xsession.h"
 #include <Glimmra/charset.h>
@@ -141,10 +142,14 @@ public:
                 error_ = QStringLiteral("the folder cannot be made read-only");
                 return;
             }
-            process = x.launch(QStringLiteral("setpriv"),
-                               {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                QStringLiteral("--clear-groups"), program},
-                               dir_.path());
+            // Another user may not reach the build tree; he runs a copy of the editor.
+            copy_.emplace(program);
+            if (!copy_->error().isEmpty()) {
+                error_ = copy_->error();
+                return;
+            }
+            const testsupport::Command asNobody = copy_->asNobody({});
+            process = x.launch(asNobody.program, asNobody.args, dir_.path());
         } else if (fileSizeLimit > 0) {
             process =
                 x.launch(QStringLiteral("prlimit"),
@@ -187,6 +192,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::optional<testsupport::ProgramCopy> copy_;
     QString id_;
     QString error_;
 };
