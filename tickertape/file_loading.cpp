@@ -36,9 +36,9 @@ struct TextFileLoad::Shared {
 
 TextFileLoad::TextFileLoad(const QString& path, TextFileReader reader)
     : shared_(std::make_shared<Shared>()), path_(path) {
-    shared_->wake = [this] {
-        QMetaObject::invokeMethod(this, &TextFileLoad::quitWait, Qt::QueuedConnection);
-    };
+    // By name: a functor's slot object would be built on the worker and read and freed
+    // here, with nothing between the two sides but Qt's own event queue.
+    shared_->wake = [this] { QMetaObject::invokeMethod(this, "quitWait", Qt::QueuedConnection); };
     auto work = [shared = shared_, path, reader = std::move(reader)] {
         TextFileResult result = reader(path, [&shared](qint64 done, qint64 size) {
             if (size > 0) {

@@ -42,7 +42,8 @@ public:
 private:
     struct Shared;
     bool finished() const;
-    void quitWait();
+    // Posted to by the worker when its result is in.
+    Q_INVOKABLE void quitWait();
 
     std::shared_ptr<Shared> shared_;
     QString path_;

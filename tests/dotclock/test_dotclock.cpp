@@ -1,10 +1,10 @@
 // The two-line clock: title at start, date and time every second, the key hint.
 #include "dotclock/frmMain.h"
 #include "fake_clock.h"
-#include <Glimmra/usrGlimmra.h>
 #include "led_picture.h"
 #include "platform/colors.h"
 #include "scripted_dialogs.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QTimer>
 #include <QtTest>
@@ -39,7 +39,6 @@ class TestDotclock : public QObject {
 private slots:
     void init();
     void cleanup();
-
 
     void startUp();
     void tickShowsDateAndTime();
@@ -186,7 +185,7 @@ void TestDotclock::hint() {
 void TestDotclock::aboutDialogFreezesTheTime() {
     // Real timer ticks while the dialog would be open show nothing new.
     clock->time.second = 50;
-    dialogs->whileAboutOpen = [this] { QTest::qWait(1500); };
+    dialogs->whileAboutOpen = [] { QTest::qWait(1500); };
     QTest::keyClick(window, Qt::Key_F1);
     QCOMPARE(ledPicture(*widget()), titlePicture());
     // One second after the dialog the clock goes on.

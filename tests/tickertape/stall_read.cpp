@@ -49,7 +49,8 @@ void stall() {
 
 } // namespace
 
-extern "C" ssize_t read(int fd, void* buffer, size_t size) noexcept {
+// Without noexcept, as glibc declares it (a cancellation point); clang holds us to that.
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
     // Several threads may read at once; each finds the same function.
     static std::atomic<ReadFunction> next{nullptr};
     ReadFunction real = next.load();
