@@ -7,7 +7,7 @@ namespace charsettool {
 
 bool MonoBitmap::rowLit(int y) const {
     const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
-    return std::find(row, row + width, std::uint8_t{1}) != row + width;
+    return std::any_of(row, row + width, [](std::uint8_t p) { return p != 0; });
 }
 
 bool MonoBitmap::sameRows(int y1, int y2) const {
