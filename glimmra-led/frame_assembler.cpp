@@ -18,9 +18,6 @@ unsigned big32(const QByteArray& p, qsizetype i) {
     return big16(p, i) << 16 | big16(p, i + 2);
 }
 
-// The largest frame a receiver keeps, so that a stray offset costs no memory.
-constexpr qsizetype maxFrameBytes = 16 * 1024 * 1024;
-
 // The slots of one E1.31 universe that carry LEDs: 170 LEDs of three.
 constexpr int slotsPerUniverse = 510;
 

@@ -5,6 +5,9 @@
 
 namespace ledlisten {
 
+// The largest frame a receiver keeps, so that a stray offset costs no memory.
+inline constexpr qsizetype maxFrameBytes = 16 * 1024 * 1024;
+
 // Puts the packets of one protocol together into whole frames of RGB bytes.
 class FrameAssembler {
 public:
