@@ -32,7 +32,7 @@ std::optional<QByteArray> DdpAssembler::add(const QByteArray& packet) {
     const qsizetype dataStart = header + (timecode ? 4 : 0);
     const qsizetype offset = big32(packet, 4);
     const qsizetype length = std::min<qsizetype>(big16(packet, 8), packet.size() - dataStart);
-    if (length < 0 || offset + length > maxFrameBytes) {
+    if (length < 0 || offset + length > max_) {
         return std::nullopt;
     }
     if (frame_.size() < offset + length) {
@@ -69,7 +69,7 @@ std::optional<QByteArray> E131Assembler::add(const QByteArray& packet) {
     }
     sequence_ = sequence;
     const qsizetype offset = qsizetype(universe - first_) * slotsPerUniverse;
-    if (offset + channels > maxFrameBytes) {
+    if (offset + channels > max_) {
         return done;
     }
     if (frame_.size() < offset + channels) {

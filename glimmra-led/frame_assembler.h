@@ -22,9 +22,12 @@ public:
 // DDP: data at the offsets the headers give, the frame complete with the push flag.
 class DdpAssembler : public FrameAssembler {
 public:
+    // `maxBytes`: the largest frame it keeps; data past it is dropped.
+    explicit DdpAssembler(qsizetype maxBytes = maxFrameBytes) : max_(maxBytes) {}
     std::optional<QByteArray> add(const QByteArray& packet) override;
 
 private:
+    qsizetype max_;
     QByteArray frame_;
 };
 
@@ -32,12 +35,14 @@ private:
 // packets of one sequence number, complete when the next number begins.
 class E131Assembler : public FrameAssembler {
 public:
-    explicit E131Assembler(int firstUniverse) : first_(firstUniverse) {}
+    explicit E131Assembler(int firstUniverse, qsizetype maxBytes = maxFrameBytes)
+        : first_(firstUniverse), max_(maxBytes) {}
     std::optional<QByteArray> add(const QByteArray& packet) override;
     std::optional<QByteArray> flush() override;
 
 private:
     int first_;
+    qsizetype max_;
     int sequence_ = -1;
     QByteArray frame_;
 };

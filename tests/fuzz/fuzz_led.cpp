@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -41,6 +42,9 @@ struct Place {
 };
 
 constexpr int e131First = 1;
+// The receiver keeps frames of up to 16 MiB; a smaller bound takes the same paths with
+// less memory to clear for each stray offset.
+constexpr qsizetype frameBound = 64 * 1024;
 
 std::optional<Place> ddpPlace(const QByteArray& p) {
     if (p.size() < glimmra::ddp::headerSize) {
@@ -77,10 +81,13 @@ struct Protocol {
 
 // One row a protocol.
 const Protocol protocols[] = {
-    {[] { return std::unique_ptr<ledlisten::FrameAssembler>(new ledlisten::DdpAssembler); },
+    {[] {
+         return std::unique_ptr<ledlisten::FrameAssembler>(new ledlisten::DdpAssembler(frameBound));
+     },
      ddpPlace, ddpSend},
     {[] {
-         return std::unique_ptr<ledlisten::FrameAssembler>(new ledlisten::E131Assembler(e131First));
+         return std::unique_ptr<ledlisten::FrameAssembler>(
+             new ledlisten::E131Assembler(e131First, frameBound));
      },
      e131Place, e131Send},
 };
@@ -110,7 +117,7 @@ bool madeOf(const QByteArray& frame, const std::vector<Place>& places) {
             spans.emplace_back(from, to);
         }
     }
-    if (frame.size() > reach || frame.size() > ledlisten::maxFrameBytes) {
+    if (frame.size() > reach || frame.size() > frameBound) {
         return false;
     }
     std::sort(spans.begin(), spans.end());
@@ -146,9 +153,10 @@ bool madeOf(const QByteArray& frame, const std::vector<Place>& places) {
         if (from >= to) {
             continue;
         }
-        const auto m = std::upper_bound(merged.begin(), merged.end(),
-                                        std::make_pair(from, ledlisten::maxFrameBytes * 4)) -
-                       1;
+        const auto m =
+            std::upper_bound(merged.begin(), merged.end(),
+                             std::make_pair(from, std::numeric_limits<qsizetype>::max())) -
+            1;
         const qsizetype shift = base[static_cast<std::size_t>(m - merged.begin())] - m->first;
         for (qsizetype x = from; x < to; ++x) {
             if (frame[x] == p.data[x - p.offset]) {
