@@ -73,23 +73,20 @@ QList<QByteArray> e131Send(const QByteArray& frame) {
     return glimmra::e131::packets(frame, e131First, 7, source);
 }
 
+template <typename Assembler, auto... arguments> std::unique_ptr<ledlisten::FrameAssembler> make() {
+    return std::make_unique<Assembler>(arguments..., frameBound);
+}
+
 struct Protocol {
     std::unique_ptr<ledlisten::FrameAssembler> (*make)();
     std::optional<Place> (*place)(const QByteArray& packet);
     QList<QByteArray> (*send)(const QByteArray& frame);
 };
 
-// One row a protocol.
+// One row a protocol: its assembler, where its packets' bytes go, and its sender.
 const Protocol protocols[] = {
-    {[] {
-         return std::unique_ptr<ledlisten::FrameAssembler>(new ledlisten::DdpAssembler(frameBound));
-     },
-     ddpPlace, ddpSend},
-    {[] {
-         return std::unique_ptr<ledlisten::FrameAssembler>(
-             new ledlisten::E131Assembler(e131First, frameBound));
-     },
-     e131Place, e131Send},
+    {make<ledlisten::DdpAssembler>, ddpPlace, ddpSend},
+    {make<ledlisten::E131Assembler, e131First>, e131Place, e131Send},
 };
 constexpr std::size_t protocolCount = std::size(protocols);
 
