@@ -55,7 +55,7 @@ bool toMono(const FT_GlyphSlot slot, MonoBitmap& out) {
     if (bm.buffer == nullptr || static_cast<unsigned>(std::abs(bm.pitch)) < rowBytes) {
         return false;
     }
-    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, false);
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, std::uint8_t{0});
     const int pitch = bm.pitch;
     for (int y = 0; y < out.height; ++y) {
         // An upward flow (negative pitch) stores the bottom row first.

@@ -3,6 +3,7 @@
 #include <Glimmra/charset.h>
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 namespace charsettool {
@@ -19,12 +20,15 @@ struct MonoBitmap {
     int height = 0;
     int left = 0;
     int top = 0;
-    std::vector<bool> pixels; // row by row, top row first
+    // Row by row, top row first; 1 lit, 0 unlit (bytes, not bits: read pixel by pixel).
+    std::vector<std::uint8_t> pixels;
 
-    bool pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    bool pixel(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)] != 0;
+    }
     bool rowLit(int y) const;
     bool sameRows(int y1, int y2) const;
-    void removeRow(int y);
 };
 
 // How far the lit pixels of a glyph reach past each edge of the cell, in LEDs.

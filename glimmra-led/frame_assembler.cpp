@@ -18,8 +18,8 @@ unsigned big32(const QByteArray& p, qsizetype i) {
     return big16(p, i) << 16 | big16(p, i + 2);
 }
 
-// The largest frame a receiver keeps, so that a stray offset costs no memory.
-constexpr qsizetype maxFrameBytes = 16 * 1024 * 1024;
+// The slots of one E1.31 universe that carry LEDs: 170 LEDs of three.
+constexpr int slotsPerUniverse = 510;
 
 } // namespace
 
@@ -32,7 +32,7 @@ std::optional<QByteArray> DdpAssembler::add(const QByteArray& packet) {
     const qsizetype dataStart = header + (timecode ? 4 : 0);
     const qsizetype offset = big32(packet, 4);
     const qsizetype length = std::min<qsizetype>(big16(packet, 8), packet.size() - dataStart);
-    if (length < 0 || offset + length > maxFrameBytes) {
+    if (length < 0 || offset + length > max_) {
         return std::nullopt;
     }
     if (frame_.size() < offset + length) {
@@ -56,8 +56,10 @@ std::optional<QByteArray> E131Assembler::add(const QByteArray& packet) {
     }
     const int universe = static_cast<int>(big16(packet, 113));
     const int sequence = static_cast<int>(byteAt(packet, 111));
-    const qsizetype channels =
-        std::min<qsizetype>(qsizetype(big16(packet, 123)) - 1, packet.size() - header);
+    // A universe holds 512 slots, but only 510 of them are whole LEDs; the two left over
+    // would land on the next universe's first LED.
+    const qsizetype channels = std::min(
+        {qsizetype(big16(packet, 123)) - 1, packet.size() - header, qsizetype(slotsPerUniverse)});
     if (universe < first_ || channels < 0) {
         return std::nullopt;
     }
@@ -66,8 +68,8 @@ std::optional<QByteArray> E131Assembler::add(const QByteArray& packet) {
         done = flush();
     }
     sequence_ = sequence;
-    const qsizetype offset = qsizetype(universe - first_) * 510;
-    if (offset + channels > maxFrameBytes) {
+    const qsizetype offset = qsizetype(universe - first_) * slotsPerUniverse;
+    if (offset + channels > max_) {
         return done;
     }
     if (frame_.size() < offset + channels) {

@@ -5,6 +5,9 @@
 
 namespace ledlisten {
 
+// The largest frame a receiver keeps, so that a stray offset costs no memory.
+inline constexpr qsizetype maxFrameBytes = 16 * 1024 * 1024;
+
 // Puts the packets of one protocol together into whole frames of RGB bytes.
 class FrameAssembler {
 public:
@@ -19,9 +22,12 @@ public:
 // DDP: data at the offsets the headers give, the frame complete with the push flag.
 class DdpAssembler : public FrameAssembler {
 public:
+    // `maxBytes`: the largest frame it keeps; data past it is dropped.
+    explicit DdpAssembler(qsizetype maxBytes = maxFrameBytes) : max_(maxBytes) {}
     std::optional<QByteArray> add(const QByteArray& packet) override;
 
 private:
+    qsizetype max_;
     QByteArray frame_;
 };
 
@@ -29,12 +35,14 @@ private:
 // packets of one sequence number, complete when the next number begins.
 class E131Assembler : public FrameAssembler {
 public:
-    explicit E131Assembler(int firstUniverse) : first_(firstUniverse) {}
+    explicit E131Assembler(int firstUniverse, qsizetype maxBytes = maxFrameBytes)
+        : first_(firstUniverse), max_(maxBytes) {}
     std::optional<QByteArray> add(const QByteArray& packet) override;
     std::optional<QByteArray> flush() override;
 
 private:
     int first_;
+    qsizetype max_;
     int sequence_ = -1;
     QByteArray frame_;
 };

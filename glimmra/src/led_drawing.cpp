@@ -380,16 +380,34 @@ void LedDrawing::drawThumbnailPixels(QImage& target, const QRect& pixels,
     const QRect area = pixels & QRect(layout_.columns.origin, layout_.rows.origin,
                                       layout_.columns.length, layout_.rows.length);
     const QRgb background = rgbOf(look_.backColor);
+    // Pixels over the same LEDs share a colour: along one axis the LEDs may be thinned
+    // into pixels while along the other one LED spans thousands of them, and each pixel
+    // asking its LEDs again would cost their product.
+    const QRgb* previous = nullptr;
+    std::pair<int, int> previousYs{0, -1};
+    const int from = area.left() - targetOrigin.x();
+    const int to = area.right() + 1 - targetOrigin.x();
     for (int py = area.top(); py <= area.bottom(); ++py) {
         // The cache is held detached: writing through constScanLine() does not copy it.
         auto* line = reinterpret_cast<QRgb*>(
             const_cast<uchar*>(target.constScanLine(py - targetOrigin.y())));
         const auto ys = layout_.rows.ledsAt(py);
-        for (int px = area.left(); px <= area.right(); ++px) {
-            Color fill = 0;
-            line[px - targetOrigin.x()] =
-                thumbnailColour(layout_.columns.ledsAt(px), ys, fill) ? rgbOf(fill) : background;
+        if (previous != nullptr && ys == previousYs) {
+            std::copy(previous + from, previous + to, line + from);
+            continue;
         }
+        std::pair<int, int> xs{0, -1};
+        QRgb colour = background;
+        for (int px = area.left(); px <= area.right(); ++px) {
+            if (const auto here = layout_.columns.ledsAt(px); here != xs) {
+                xs = here;
+                Color fill = 0;
+                colour = thumbnailColour(xs, ys, fill) ? rgbOf(fill) : background;
+            }
+            line[px - targetOrigin.x()] = colour;
+        }
+        previous = line;
+        previousYs = ys;
     }
 }
 

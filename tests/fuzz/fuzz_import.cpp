@@ -1,5 +1,5 @@
-// Any bytes as a font: the import never crashes, and when it works every code is either
-// taken from the font or keeps the built-in glyph, and the set saves and loads back.
+// Any bytes as a font: the import never crashes, a failure says why, and when it works
+// every code is either taken from the font or keeps its built-in glyph.
 #include "glimmra-charset/font_import.h"
 
 #include <cstdint>
@@ -34,9 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.taken + static_cast<int>(kept.size()) != glimmra::glyphCount) {
         std::abort();
     }
-    glimmra::Charset again;
-    if (!glimmra::Charset::parse(result.set.serialize(), again) || !(again == result.set)) {
-        std::abort();
+    // Saving and loading a set back is the charset target's work (any glyph a file can
+    // hold); here it cost more than the import itself.
+    for (const int code : kept) {
+        if (result.set.glyph(code) != glimmra::Charset::builtin().glyph(code)) {
+            std::abort();
+        }
     }
     return 0;
 }

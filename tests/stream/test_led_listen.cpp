@@ -18,6 +18,25 @@ QByteArray ramp(int size) {
     return data;
 }
 
+// One E1.31 data packet of `count` channels, all `fill`: the library's packet, with the
+// two channels a universe has past its 170 LEDs added where asked.
+QByteArray universePacket(int universe, int count, char fill) {
+    const glimmra::e131::Source source{QUuid::createUuid()};
+    QByteArray packet =
+        glimmra::e131::packets(QByteArray(std::min(count, 510), fill), universe, 1, source)
+            .constFirst();
+    packet.append(QByteArray(std::max(0, count - 510), fill));
+    const auto put16 = [&](int at, int value) {
+        packet[at] = static_cast<char>(value >> 8);
+        packet[at + 1] = static_cast<char>(value & 0xFF);
+    };
+    for (const int layer : {16, 38, 115}) {
+        put16(layer, 0x7000 | static_cast<int>(packet.size() - layer));
+    }
+    put16(123, count + 1);
+    return packet;
+}
+
 } // namespace
 
 class TestLedListen : public QObject {
@@ -59,6 +78,39 @@ private slots:
         assembler.add(packets[2]);
         QCOMPARE(assembler.flush().value(), second);
         QVERIFY(!assembler.flush());
+    }
+
+    void e131UniversesKeepTheirPlace_data() {
+        QTest::addColumn<QList<QByteArray>>("packets");
+        QTest::addColumn<QByteArray>("frame");
+        const QByteArray ones(510, '\x11');
+        const QByteArray twos(510, '\x22');
+        QTest::newRow("510 slots each")
+            << QList<QByteArray>{universePacket(1, 510, 0x11), universePacket(2, 510, 0x22)}
+            << ones + twos;
+        // A universe holds 512 slots; the two past its 170 LEDs belong to no LED.
+        QTest::newRow("512 slots, in order")
+            << QList<QByteArray>{universePacket(1, 512, 0x11), universePacket(2, 512, 0x22)}
+            << ones + twos;
+        QTest::newRow("512 slots, the next universe first")
+            << QList<QByteArray>{universePacket(2, 512, 0x22), universePacket(1, 512, 0x11)}
+            << ones + twos;
+        QTest::newRow("512 slots, the last universe")
+            << QList<QByteArray>{universePacket(1, 512, 0x11)} << ones;
+        QTest::newRow("a universe left out stays dark")
+            << QList<QByteArray>{universePacket(1, 510, 0x11), universePacket(3, 3, 0x33)}
+            << ones + QByteArray(510, '\0') + QByteArray(3, '\x33');
+    }
+    void e131UniversesKeepTheirPlace() {
+        QFETCH(QList<QByteArray>, packets);
+        QFETCH(QByteArray, frame);
+        ledlisten::E131Assembler assembler(1);
+        for (const QByteArray& p : packets) {
+            QVERIFY(!assembler.add(p));
+        }
+        const QByteArray got = assembler.flush().value();
+        QCOMPARE(got.size(), frame.size());
+        QCOMPARE(got.toHex(' '), frame.toHex(' '));
     }
 
     void pictureTellsLitFromUnlit() {

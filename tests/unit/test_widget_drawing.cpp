@@ -1,7 +1,7 @@
 // How the widget looks: colours at LED centres, shapes, frames, even spread, and
 // that a change repaints only its own LED. Runs at device pixel ratio 1 and 2.
-#include <Glimmra/usrGlimmra.h>
 #include "platform/colors.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QPaintEvent>
 #include <QtTest>
@@ -451,8 +451,9 @@ void TestWidgetDrawing::evenAtEveryPitch() {
 void TestWidgetDrawing::fewerPixelsThanLeds_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("led");
-    // dotclock's grid in a window made as small as it goes, and narrower still.
-    for (const QSize size : {QSize(61, 16), QSize(25, 9)}) {
+    // dotclock's grid in a window made as small as it goes, and narrower still; then
+    // fewer pixels than LEDs one way only, each LED many pixels long the other way.
+    for (const QSize size : {QSize(61, 16), QSize(25, 9), QSize(25, 200), QSize(500, 9)}) {
         for (const QPoint led : {QPoint(0, 0), QPoint(59, 14), QPoint(30, 7), QPoint(17, 3)}) {
             QTest::addRow("%dx%d, LED %d,%d", size.width(), size.height(), led.x(), led.y())
                 << size << led;
@@ -484,12 +485,17 @@ void TestWidgetDrawing::fewerPixelsThanLeds() {
             }
         }
     }
-    QVERIFY(!lit.isEmpty());
-    const QPointF expected(grid.left() + (led.x() + 0.5) * grid.width() / 60.0,
-                           grid.top() + (led.y() + 0.5) * grid.height() / 15.0);
+    // An LED longer than a pixel lights all of its cell, and nothing past it.
+    const double pitchX = grid.width() / 60.0;
+    const double pitchY = grid.height() / 15.0;
+    QVERIFY(lit.size() >= std::max(1.0, std::floor(pitchX)) * std::max(1.0, std::floor(pitchY)));
+    const QPointF expected(grid.left() + (led.x() + 0.5) * pitchX,
+                           grid.top() + (led.y() + 0.5) * pitchY);
+    // Cells start on whole pixels: one pixel of slack.
+    const auto slack = [](double pitch) { return pitch < 1 ? 1 : pitch / 2 + 1; };
     for (const QPoint& p : lit) {
-        QVERIFY2(std::abs(p.x() + 0.5 - expected.x()) <= 1 &&
-                     std::abs(p.y() + 0.5 - expected.y()) <= 1,
+        QVERIFY2(std::abs(p.x() + 0.5 - expected.x()) <= slack(pitchX) &&
+                     std::abs(p.y() + 0.5 - expected.y()) <= slack(pitchY),
                  qPrintable(QStringLiteral("lit at %1,%2").arg(p.x()).arg(p.y())));
     }
     // A change shows in the thumbnail too, and leaves it dark.
