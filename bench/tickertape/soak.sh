@@ -3,8 +3,10 @@
 # own while stress-ng keeps every core busy, and xdotool works its dialogs throughout,
 # as a user would: a colour set in the colour dialog's HTML field (now and then
 # cancelled), a new text in "Texteingabe", Stop/Start and Pause/Start, and "Datei
-# öffnen..." cancelled; every other round goes on to the next menu before the dialog
-# has closed, so that clicks queue up behind the key that closes it. Between the
+# öffnen..." cancelled. Some rounds go on to the next menu before the colour dialog
+# has closed, and some send Texteingabe, Start and Datei öffnen one behind the other
+# without waiting at all, so that clicks and keys queue up behind the key that closes
+# a dialog and land in nested dialogs, as when a user types ahead. Between the
 # actions it checks that every dialog opens and closes, that the display keeps
 # changing (two screenshots of the LED area a moment apart differ: the text moves),
 # and that the ticker's CPU over each half minute (utime + stime from /proc/PID/stat)
@@ -251,6 +253,37 @@ open_cancelled() {
     wait_gone "Öffnen" "Datei öffnen"
 }
 
+# Texteingabe, Start and Datei öffnen one behind the other with no wait at all: what
+# lands where depends on how far the ticker has got, as with a user typing ahead.
+burst() {
+    menu Down Down Down Down Return
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    command Start
+    menu Down Down Down Down Down Return
+}
+# Answers what the burst left open, until no dialog has shown for five seconds.
+settle() {
+    local quiet=0 until=$((SECONDS + 4 * patience)) id
+    while [ $quiet -lt 50 ]; do
+        [ $SECONDS -lt $until ] || fail "dialogs kept opening for $((4 * patience)) s after a burst"
+        if id=$(window_of "tickertape") && [ -n "$id" ]; then
+            xdotool windowfocus "$id" 2>/dev/null || true
+            xdotool type --delay 20 "spät"
+            xdotool key Return
+            quiet=0
+        elif id=$(window_of "Öffnen") && [ -n "$id" ]; then
+            xdotool windowfocus "$id" 2>/dev/null || true
+            xdotool key Escape
+            quiet=0
+        else
+            quiet=$((quiet + 1))
+        fi
+        kill -0 "$app" 2>/dev/null || fail "the ticker ended"
+        sleep 0.1
+    done
+}
+
 say "tickertape $program on :$display, $seconds s, stress-ng --cpu $stress${SOAK_PIN:+ on CPU $SOAK_PIN with the ticker and its Xvfb}, CPU limit $cpu_limit %"
 sample_cpu
 round=0
@@ -259,15 +292,19 @@ while [ $((SECONDS - start)) -lt "$seconds" ]; do
     item=$((round % 5))
     read -r -a choice <<<"$(colours_of "$item")"
     value=${choice[round % ${#choice[@]}]}
-    how=ok
-    [ $((round % 4)) -eq 3 ] && how=cancel
-    [ $((round % 2)) -eq 0 ] && how=hurry
-    colour "$item" "$value" "$how"
+    ways=(hurry ok burst cancel)
+    how=${ways[round % 4]}
+    colour "$item" "$value" "$([ "$how" = burst ] && echo hurry || echo "$how")"
     if [ "$how" = hurry ]; then
         # Straight on: the menu and its keys queue behind the dialog's Return.
         menu Down Down Down Down Return
         wait_gone "Farbauswahl" "Farbe, ${colour_items[item]}, hurried"
         typed_text "Soak $round, Farbe $value" already
+    elif [ "$how" = burst ]; then
+        burst "Burst $round"
+        wait_gone "Farbauswahl" "Farbe, ${colour_items[item]}, burst"
+        settle
+        typed_text "Soak $round"
     else
         typed_text "Soak $round"
     fi
