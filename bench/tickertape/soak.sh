@@ -5,12 +5,13 @@
 # cancelled), a new text in "Texteingabe", Stop/Start and Pause/Start, and "Datei
 # öffnen..." cancelled. Some rounds go on to the next menu before the colour dialog
 # has closed, and some send Texteingabe, Start and Datei öffnen one behind the other
-# without waiting at all, so that clicks and keys queue up behind the key that closes
-# a dialog and land in nested dialogs, as when a user types ahead. Between the
-# actions it checks that every dialog opens and closes, that the display keeps
-# changing (two screenshots of the LED area a moment apart differ: the text moves),
-# and that the ticker's CPU over each half minute (utime + stime from /proc/PID/stat)
-# stays below a bound. Fails with a message saying which check failed, and when.
+# while the ticker is stopped (SIGSTOP), so that the clicks and keys queue up behind
+# the key that closes a dialog and land in nested dialogs, as when a user types ahead
+# of a machine that cannot keep up. Between the actions it checks that every dialog
+# opens and closes, that the display keeps changing (two screenshots of the LED area
+# a moment apart differ: the text moves), and that the ticker's CPU over each half
+# minute (utime + stime from /proc/PID/stat) stays below a bound. Fails with a message
+# saying which check failed, and when.
 #
 # Usage: bench/tickertape/soak.sh [SECONDS] [TICKERTAPE]
 #   SECONDS     how long the ticker is worked (default 600)
@@ -71,7 +72,7 @@ mkdir -p "$log_dir"
 log=$log_dir/soak.log
 xvfb="" stressor="" app=""
 cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$app" ] && kill "$app" 2>/dev/null && kill -CONT "$app" 2>/dev/null
     [ -n "$stressor" ] && kill "$stressor" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
@@ -211,8 +212,8 @@ colours_of() {
     esac
 }
 
-# The colour dialog on item $1, with $2 typed into its HTML field; $3 "cancel" cancels,
-# "hurry" goes straight on to "Texteingabe" behind the key that closes the dialog.
+# The colour dialog on item $1, with $2 typed into its HTML field; $3 "ok" and "cancel"
+# wait for it to close, "hurry" and "burst" go straight on.
 colour() {
     local item=$1 value=$2 how=$3 downs=() k dialog
     for ((k = 0; k < item; ++k)); do downs+=(Down); done
@@ -223,12 +224,13 @@ colour() {
     # The HTML field sits at the dialog's lower right, left of its right edge.
     xdotool mousemove $((X + WIDTH - 110)) $((Y + HEIGHT - 55)) click --repeat 3 1
     xdotool type --delay 20 "$value"
+    [ "$how" = burst ] && kill -STOP "$app"
     if [ "$how" = cancel ]; then
         xdotool key Escape
     else
         xdotool key Return
     fi
-    if [ "$how" != hurry ]; then
+    if [ "$how" = ok ] || [ "$how" = cancel ]; then
         wait_gone "Farbauswahl" "Farbe, ${colour_items[item]}"
     fi
 }
@@ -253,14 +255,17 @@ open_cancelled() {
     wait_gone "Öffnen" "Datei öffnen"
 }
 
-# Texteingabe, Start and Datei öffnen one behind the other with no wait at all: what
-# lands where depends on how far the ticker has got, as with a user typing ahead.
+# Texteingabe, Start and Datei öffnen one behind the other with no wait at all, sent
+# while the ticker is stopped (from the colour dialog's Return on), so that all of it
+# waits in its queue, as on a machine too loaded to keep up with a user typing ahead.
+# What lands where is then up to the ticker.
 burst() {
     menu Down Down Down Down Return
     xdotool type --delay 20 "$1"
     xdotool key Return
     command Start
     menu Down Down Down Down Down Return
+    kill -CONT "$app"
 }
 # Answers what the burst left open, until no dialog has shown for five seconds.
 settle() {
@@ -294,7 +299,7 @@ while [ $((SECONDS - start)) -lt "$seconds" ]; do
     value=${choice[round % ${#choice[@]}]}
     ways=(hurry ok burst cancel)
     how=${ways[round % 4]}
-    colour "$item" "$value" "$([ "$how" = burst ] && echo hurry || echo "$how")"
+    colour "$item" "$value" "$how"
     if [ "$how" = hurry ]; then
         # Straight on: the menu and its keys queue behind the dialog's Return.
         menu Down Down Down Down Return
