@@ -23,16 +23,25 @@ platform::MessageResult ScriptedDialogs::messageBox(const QString& caption, cons
 
 std::optional<QString> ScriptedDialogs::inputBox(const QString& caption, const QString& prompt) {
     calls.append({Kind::Input, caption, prompt});
+    if (whileInputOpen) {
+        whileInputOpen();
+    }
     return take<std::optional<QString>>(inputAnswers, std::nullopt);
 }
 
 std::optional<platform::Color> ScriptedDialogs::chooseColor() {
     calls.append({Kind::Color, {}, {}});
+    if (whileColorOpen) {
+        whileColorOpen();
+    }
     return take<std::optional<platform::Color>>(colorAnswers, std::nullopt);
 }
 
 std::optional<QString> ScriptedDialogs::openFile(const QString& caption, const QString& fileName) {
     calls.append({Kind::OpenFile, caption, fileName});
+    if (whileFileOpen) {
+        whileFileOpen();
+    }
     return take<std::optional<QString>>(fileAnswers, std::nullopt);
 }
 

@@ -30,6 +30,11 @@ public:
     std::function<void()> whileAboutOpen;
     // Runs while any message box would be open.
     std::function<void()> whileMessageOpen;
+    // Run while the input box, the colour dialog or the file dialog would be open, before
+    // it answers: what a modal dialog's own event loop delivers meanwhile.
+    std::function<void()> whileInputOpen;
+    std::function<void()> whileColorOpen;
+    std::function<void()> whileFileOpen;
 
     QList<Call> calls;
 

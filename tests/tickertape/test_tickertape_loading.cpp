@@ -1,12 +1,13 @@
 // A chosen file read on a thread of its own while the window's event loop runs, with a
 // reader that hangs until the test lets it go: a read given up is dropped when it ends,
 // also after its window is gone; closing during a read ends it and the window; ticker
-// commands given meanwhile wait for the read; the ticker stands still while reading,
-// whatever the outcome; a file with more text than is kept is reported.
-#include <Glimmra/usrGlimmra.h>
+// commands given meanwhile wait for the read, also when it ends inside the colour
+// dialog; the ticker stands still while reading, whatever the outcome; a file with
+// more text than is kept is reported.
 #include "read_fixtures.h"
 #include "scripted_dialogs.h"
 #include "tickertape/frmMain.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QAction>
 #include <QPushButton>
@@ -179,6 +180,42 @@ private slots:
         // Start and then Pause, both after the list was in place.
         QVERIFY(!w.Timer1->isActive());
         QCOMPARE(w.engine().resumeX(), 120);
+    }
+
+    // The colour dialog, open during a read, runs its own loop on top of the read's: the
+    // read ends in it, the ticker commands clicked meanwhile wait, and once the dialog
+    // closes the list comes in and they run, in their order.
+    void aReadThatEndsInsideTheColourDialog() {
+        Fixture f;
+        frmMain& w = *f.window;
+        f.gate.state->answer = linesRead({QStringLiteral("A"), QStringLiteral("B")});
+        f.dialogs.colorAnswers = {0x00FF00};
+        f.dialogs.inputAnswers = {QStringLiteral("getippt")};
+        bool listWaitedForTheDialog = false;
+        f.dialogs.whileColorOpen = [&] {
+            w.mTickerStop->trigger();
+            w.mTickerSetText->trigger();
+            w.mTickerStart->trigger();
+            f.gate.open();
+            QTRY_VERIFY(f.gate.returned());
+            QTest::qWait(50); // the read's end arrives in this loop
+            listWaitedForTheDialog = w.engine().lineCount() == 0 && !w.Timer1->isActive();
+        };
+        repeatUntilDone(f.poll, [&] {
+            if (f.progressShown()) {
+                w.mColorLedHighBack->trigger();
+            }
+            return f.progressShown();
+        });
+        f.openFile();
+        QVERIFY(listWaitedForTheDialog);
+        QCOMPARE(w.usrGlimmra1->LedHighBackColor(), 0x00FF00u);
+        QCOMPARE(f.dialogs.count(ScriptedDialogs::Kind::Input), 1);
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("getippt"));
+        QCOMPARE(w.engine().lineCount(), 0);
+        QCOMPARE(w.engine().textLines(), (QStringList{"A", "B"}));
+        QVERIFY(w.Timer1->isActive());
+        QTRY_VERIFY(w.engine().tickerX() < 110);
     }
 
     // Timer1 is off from the start of the read to its end, through its message, and on

@@ -1,10 +1,11 @@
 // The ticker window with scripted dialogs: its menus, the timer around the commands,
-// typed texts, text files, colours, character settings and the layout.
-#include <Glimmra/usrGlimmra.h>
+// typed texts, text files, colours, character settings, commands given inside another
+// command's dialog, and the layout.
 #include "platform/twips.h"
 #include "read_fixtures.h"
 #include "scripted_dialogs.h"
 #include "tickertape/frmMain.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QAction>
 #include <QDir>
@@ -672,6 +673,67 @@ private slots:
         QVERIFY(tickedBehind);
         f.window.mTickerExit->trigger();
         QVERIFY(!f.window.isVisible());
+    }
+
+    // --- commands inside an open dialog --------------------------------------------
+
+    // A modal dialog's loop goes on ticking, and on a slow machine it also delivers the
+    // menu clicks queued behind the key that closes it: a command then runs inside
+    // another's dialog. Whatever ran there, the ticker comes out answering its commands
+    // and drawing its text.
+    void aCommandInsideAnotherDialogLeavesTheTickerWorking_data() {
+        QTest::addColumn<QString>("outer");
+        QTest::addColumn<QString>("inner");
+        for (const char* outer : {"Farbe", "Texteingabe", "Datei öffnen", "Über"}) {
+            for (const char* inner :
+                 {"Start", "Pause", "Stop", "Texteingabe", "Datei öffnen", "Farbe"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 open, %2").arg(outer, inner)))
+                    << QString::fromUtf8(outer) << QString::fromUtf8(inner);
+            }
+        }
+    }
+    void aCommandInsideAnotherDialogLeavesTheTickerWorking() {
+        QFETCH(QString, outer);
+        QFETCH(QString, inner);
+        Fixture f;
+        frmMain& w = f.window;
+        const QMap<QString, QAction*> items{{QStringLiteral("Start"), w.mTickerStart},
+                                            {QStringLiteral("Pause"), w.mTickerPause},
+                                            {QStringLiteral("Stop"), w.mTickerStop},
+                                            {QStringLiteral("Texteingabe"), w.mTickerSetText},
+                                            {QStringLiteral("Datei öffnen"), w.mTickerOpenFile},
+                                            {QStringLiteral("Farbe"), w.mColorLedHighBack},
+                                            {QStringLiteral("Über"), w.mHelpAbout}};
+        const QString list = f.file("list.txt", "A\nB\n");
+        f.dialogs.inputAnswers = {QStringLiteral("innen"), QStringLiteral("außen")};
+        f.dialogs.fileAnswers = {list, list};
+        f.dialogs.colorAnswers = {0x00FF00, 0x00FF00};
+        bool ran = false;
+        const auto inside = [&] {
+            if (!std::exchange(ran, true)) {
+                ticks(w, 5);
+                items[inner]->trigger();
+                ticks(w, 5);
+            }
+        };
+        f.dialogs.whileInputOpen = f.dialogs.whileColorOpen = f.dialogs.whileFileOpen =
+            f.dialogs.whileAboutOpen = inside;
+        ticks(w, 30);
+        items[outer]->trigger();
+        QVERIFY(ran);
+
+        f.dialogs.whileInputOpen = f.dialogs.whileColorOpen = f.dialogs.whileFileOpen =
+            f.dialogs.whileAboutOpen = nullptr;
+        f.dialogs.inputAnswers = {QStringLiteral("Ende")};
+        const int asked = f.dialogs.count(ScriptedDialogs::Kind::Input);
+        w.mTickerSetText->trigger();
+        QCOMPARE(f.dialogs.count(ScriptedDialogs::Kind::Input), asked + 1);
+        QCOMPARE(w.engine().tickerText(), QStringLiteral("Ende"));
+        w.mTickerStart->trigger();
+        QVERIFY(w.Timer1->isActive());
+        ticks(w, 20);
+        QVERIFY(anyLit(*w.usrGlimmra1));
+        QCOMPARE(w.engine().tickerX(), 100);
     }
 
     // --- layout ---------------------------------------------------------------------
