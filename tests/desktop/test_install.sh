@@ -177,7 +177,7 @@ grep -qx "activate-noawait ldconfig" "$control/triggers" || fail "$lib activates
 
 dev=libglimmra-dev
 for header in usrGlimmra.h usrGlimmra_accessible.h charset.h color.h codepage.h file_access.h \
-    file_save.h twips.h input.h glimmra_export.h; do
+    file_save.h twips.h input.h glimmra_export.h glimmra_version.h; do
     has $dev "include/Glimmra/$header"
 done
 # The widget's headers only: nothing of the suite's own layer.

@@ -3,6 +3,7 @@
 #include <Glimmra/charset.h>
 #include <Glimmra/color.h>
 #include <Glimmra/glimmra_export.h>
+#include <Glimmra/glimmra_version.h>
 
 #include <QColor>
 #include <QPixmap>
@@ -32,6 +33,11 @@ class usrGlimmraPrivate;
 /// MousePointer named choices; the getters and setters keep glimmra::Color values and
 /// numbers. A new widget has 6 by 8 unlit LEDs, the built-in character set
 /// (glimmra::Charset::builtin()) and the defaults each property names.
+///
+/// The actions on the LEDs (PrintText(), PrintChar(), SetLed(), ToggleLed(),
+/// SetAllLeds(), Clear() and the Move and Rotate calls) are slots, and GetLed() and
+/// GetLedVisible() invokable, so that a string-based connect, QMetaObject::invokeMethod()
+/// or a scripting layer reaches them by name.
 class GLIMMRA_EXPORT usrGlimmra : public QWidget {
     Q_OBJECT
     /// The number of LED columns; see Columns().
@@ -204,10 +210,10 @@ public:
     /// column goes on at column 0 one text line lower; cells off the grid are clipped.
     /// The text is taken in its composed form (NFC), one cell per character, each its
     /// Windows-1252 code; a character that the code page lacks prints as '?'.
-    void PrintText(int x, int y, const QString& text);
+    Q_SLOT void PrintText(int x, int y, const QString& text);
     /// Prints one glyph, all LEDs of its cell, its top-left LED at (x, y); a code
     /// outside 0 to 255 prints nothing.
-    void PrintChar(int x, int y, int code);
+    Q_SLOT void PrintChar(int x, int y, int code);
     /// Replaces glyph @p code (0 to 255; any other code does nothing) with six column
     /// bytes, b0 the leftmost; bit n of a byte is row n, bit 0 the top row.
     void DefineChar(int code, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
@@ -223,13 +229,13 @@ public:
     glimmra::CharsetResult SaveCharset(const QString& fileName) const;
 
     /// Lights (true) or unlights (false) one LED.
-    void SetLed(int x, int y, bool state);
+    Q_SLOT void SetLed(int x, int y, bool state);
     /// Whether an LED is lit; false off the grid.
-    bool GetLed(int x, int y) const;
+    Q_INVOKABLE bool GetLed(int x, int y) const;
     /// Inverts an LED and returns its new state; false off the grid.
-    bool ToggleLed(int x, int y);
+    Q_SLOT bool ToggleLed(int x, int y);
     /// Lights or unlights every LED.
-    void SetAllLeds(bool state);
+    Q_SLOT void SetAllLeds(bool state);
 
     /// Gives an LED its own inside colour, shown while it is unlit.
     void SetLedBackColor(int x, int y, Color c);
@@ -246,29 +252,29 @@ public:
     /// start visible.
     void SetLedVisible(int x, int y, bool visible);
     /// Whether an LED is visible; false off the grid.
-    bool GetLedVisible(int x, int y) const;
+    Q_INVOKABLE bool GetLedVisible(int x, int y) const;
 
     /// Unlights every LED and drops all own colours.
-    void Clear();
+    Q_SLOT void Clear();
 
     /// Moves the pattern, own colours included, one row up; the top row comes in at
     /// the bottom.
-    void RotateUp();
+    Q_SLOT void RotateUp();
     /// Moves the pattern one row down; the bottom row comes in at the top.
-    void RotateDown();
+    Q_SLOT void RotateDown();
     /// Moves the pattern one column left; the left column comes in at the right.
-    void RotateLeft();
+    Q_SLOT void RotateLeft();
     /// Moves the pattern one column right; the right column comes in at the left.
-    void RotateRight();
+    Q_SLOT void RotateRight();
     /// Moves the pattern, own colours included, one row up; the freed bottom row is
     /// unlit with no own colours.
-    void MoveUp();
+    Q_SLOT void MoveUp();
     /// Moves the pattern one row down; the freed top row is unlit.
-    void MoveDown();
+    Q_SLOT void MoveDown();
     /// Moves the pattern one column left; the freed right column is unlit.
-    void MoveLeft();
+    Q_SLOT void MoveLeft();
     /// Moves the pattern one column right; the freed left column is unlit.
-    void MoveRight();
+    Q_SLOT void MoveRight();
 
     /// The rectangle of an LED in widget coordinates, as it is drawn.
     QRect LedRect(int x, int y) const;
