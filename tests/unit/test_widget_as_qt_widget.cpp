@@ -68,9 +68,11 @@ void TestWidgetAsQtWidget::layoutsGiveTheHintedSize_data() {
     QTest::addColumn<QSize>("minimum");
     QTest::newRow("defaults") << 6 << 8 << 1 << QSize(50, 66) << QSize(8, 10);
     QTest::newRow("a clock, no frame") << 60 << 15 << 0 << QSize(480, 120) << QSize(60, 15);
-    QTest::newRow("the canvas") << 120 << 120 << 1 << QSize(962, 962) << QSize(122, 122);
+    // The minimum is one pixel a LED up to 100 pixels, below which pixels share LEDs.
+    QTest::newRow("the canvas") << 120 << 120 << 1 << QSize(962, 962) << QSize(102, 102);
     // Too many LEDs for eight pixels each: fewer, still at least one.
-    QTest::newRow("widest") << 1024 << 7 << 1 << QSize(1026, 9) << QSize(1026, 9);
+    QTest::newRow("widest") << 1024 << 7 << 1 << QSize(1026, 9) << QSize(102, 9);
+    QTest::newRow("largest") << 1024 << 1024 << 0 << QSize(1024, 1024) << QSize(100, 100);
 }
 
 void TestWidgetAsQtWidget::layoutsGiveTheHintedSize() {
@@ -128,6 +130,15 @@ void TestWidgetAsQtWidget::propertiesTakeColoursAndChoices() {
     QCOMPARE(w.Shape(), 3);
     QVERIFY(w.setProperty("MousePointer", QStringLiteral("CrossPointer")));
     QCOMPARE(w.MousePointer(), 2);
+    // A number with no pointer of its own is the default one, to the getter and the
+    // property alike.
+    QVERIFY(w.setProperty("MousePointer", 5));
+    QCOMPARE(w.MousePointer(), 0);
+    QCOMPARE(w.property("MousePointer").value<usrGlimmra::Pointer>(), usrGlimmra::DefaultPointer);
+    w.SetMousePointer(99);
+    w.SetMousePointer(7);
+    QCOMPARE(w.MousePointer(), 0);
+    QCOMPARE(w.property("MousePointer").value<usrGlimmra::Pointer>(), usrGlimmra::DefaultPointer);
     QVERIFY(w.setProperty("BorderStyle", 0));
     QCOMPARE(w.BorderStyle(), 0);
     // The numeric API is unchanged.

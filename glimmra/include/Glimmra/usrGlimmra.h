@@ -38,6 +38,12 @@ class usrGlimmraPrivate;
 /// SetAllLeds(), Clear() and the Move and Rotate calls) are slots, and GetLed() and
 /// GetLedVisible() invokable, so that a string-based connect, QMetaObject::invokeMethod()
 /// or a scripting layer reaches them by name.
+///
+/// The widget paints every pixel of itself in its own colours: style sheets do not
+/// apply to it, so that a program's look (BackColor() and the LED colours, set in code
+/// or by a form) stays what it set whatever style sheet the application or a parent
+/// carries. A background that follows the palette is a system colour such as
+/// 0x8000000F, the palette's button colour.
 class GLIMMRA_EXPORT usrGlimmra : public QWidget {
     Q_OBJECT
     /// The number of LED columns; see Columns().
@@ -87,16 +93,31 @@ public:
     using Color = glimmra::Color;
 
     /// The LED shapes of Shape().
-    enum LedShape { Rectangle = 0, Square = 1, Oval = 2, Circle = 3 };
+    enum LedShape {
+        Rectangle = 0, ///< A rectangle filling its cell; the LEDs tile the grid.
+        Square = 1,    ///< A square in the middle of its cell.
+        Oval = 2,      ///< An ellipse filling its cell but for the gap.
+        Circle = 3     ///< A circle in the middle of its cell.
+    };
     Q_ENUM(LedShape)
     /// The frame looks of Appearance().
-    enum FrameLook { Flat = 0, Sunken = 1 };
+    enum FrameLook {
+        Flat = 0,  ///< The frame line, if any, is flat.
+        Sunken = 1 ///< A sunken 3D frame, two pixels wide.
+    };
     Q_ENUM(FrameLook)
     /// The frame lines of BorderStyle().
-    enum FrameLine { NoFrame = 0, SingleLine = 1 };
+    enum FrameLine {
+        NoFrame = 0,   ///< No frame: the LEDs reach the widget's edges.
+        SingleLine = 1 ///< A frame line around the grid.
+    };
     Q_ENUM(FrameLine)
     /// The mouse pointers of MousePointer().
-    enum Pointer { DefaultPointer = 0, CrossPointer = 2, CustomPointer = 99 };
+    enum Pointer {
+        DefaultPointer = 0, ///< The pointer of the widget's parent, normally the arrow.
+        CrossPointer = 2,   ///< A cross hair.
+        CustomPointer = 99  ///< The picture MouseIcon(); the default pointer without one.
+    };
     Q_ENUM(Pointer)
 
     /// The most columns or rows a widget has; larger values are cut to it.
@@ -164,7 +185,8 @@ public:
     /// The mouse pointer over the widget: 0 the default one, 2 a cross, 99 the
     /// MouseIcon() picture. Default 0.
     int MousePointer() const;
-    /// Sets the mouse pointer; any other value gives the default one.
+    /// Sets the mouse pointer; any other value gives the default one, and MousePointer()
+    /// then answers 0.
     void SetMousePointer(int pointer);
     /// The picture of the mouse pointer 99. Default none (a null pixmap).
     QPixmap MouseIcon() const;
@@ -325,7 +347,8 @@ public:
     /// The size at a comfortable 8 pixels a LED (less for a very large grid), frame
     /// included.
     QSize sizeHint() const override;
-    /// One pixel a LED, frame included: below it LEDs share pixels.
+    /// One pixel a LED, frame included, but at most 100 pixels each way for the LEDs:
+    /// below one pixel a LED each pixel shows the LEDs it covers.
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
