@@ -64,52 +64,58 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 
 # The first line of each description is its synopsis; the rest says more, without
-# repeating it.
-set(CPACK_DEBIAN_LIBS_DESCRIPTION "LED-Punktmatrix-Anzeige als Qt-Widget (Bibliothek)
-Das Widget usrGlimmra zeigt ein Raster von LEDs, jede an oder aus, sichtbar
-oder verborgen, mit eigenen Farben, und schreibt Text in Zellen von 6 mal 8
-LEDs. Dieses Paket enthält die gemeinsam genutzte Bibliothek.")
+# repeating it. In English, as Debian's descriptions are (translations come apart).
+set(CPACK_DEBIAN_LIBS_DESCRIPTION "LED dot-matrix display widget for Qt - library
+The widget usrGlimmra shows a grid of LEDs, each lit or unlit, visible or
+hidden, with colours of its own, and writes text in cells of 6 by 8 LEDs.
+This package contains the shared library.")
 set(CPACK_DEBIAN_LIBS_PACKAGE_SECTION "libs")
 set(CPACK_DEBIAN_LIBS_PACKAGE_CONTROL_EXTRA ${deb_dir}/libglimmra1/triggers)
 set(CPACK_DEBIAN_LIBS_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-set(CPACK_DEBIAN_DEV_DESCRIPTION "LED-Punktmatrix-Anzeige als Qt-Widget (Entwicklungsdateien)
-Header unter include/Glimmra, das CMake-Paket Glimmra (Ziel Glimmra::Glimmra)
-und die pkg-config-Datei glimmra.pc, um Programme mit dem Widget usrGlimmra
-zu bauen.")
+set(CPACK_DEBIAN_DEV_DESCRIPTION "LED dot-matrix display widget for Qt - development files
+The headers under include/Glimmra, the CMake package Glimmra (target
+Glimmra::Glimmra) and the pkg-config file glimmra.pc, for building programs
+with the widget usrGlimmra.")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libglimmra1 (= ${GLIMMRA_DEB_VERSION}), qt6-base-dev")
+set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "libglimmra-doc")
 
-set(CPACK_DEBIAN_DESIGNER_DESCRIPTION "LED-Punktmatrix-Anzeige als Qt-Widget (Qt-Designer-Plugin)
-Stellt das Widget usrGlimmra im Qt Designer in der Gruppe Glimmra bereit, mit
-seinen Eigenschaften im Eigenschaftseditor; QUiLoader lädt damit Formulare,
-die es verwenden.")
+set(CPACK_DEBIAN_DESIGNER_DESCRIPTION "LED dot-matrix display widget for Qt - Qt Designer plugin
+Offers the widget usrGlimmra in Qt Designer, in the group Glimmra, with its
+properties in the property editor; with it QUiLoader loads forms that use
+the widget.")
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION "devel")
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "libglimmra1 (= ${GLIMMRA_DEB_VERSION})")
+# A plugin for Qt 6's Designer (and for QUiLoader), useless without them.
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_ENHANCES "designer-qt6, libqt6uitools6")
 
-set(CPACK_DEBIAN_STREAM_DESCRIPTION "LED-Punktmatrix-Anzeige auf LED-Matrizen im Netz (Bibliothek)
-Spiegelt ein usrGlimmra-Widget über DDP oder E1.31 (sACN) auf LED-Controller
-im Netz: nur bei Änderungen, mit begrenzter Bildrate, ohne die Oberfläche
-warten zu lassen. Dieses Paket enthält die gemeinsam genutzte Bibliothek.")
+set(CPACK_DEBIAN_STREAM_DESCRIPTION "LED dot-matrix display on network LED matrices - library
+Mirrors a usrGlimmra widget to LED controllers on the network by DDP or
+E1.31 (sACN): only when it changes, at a bounded frame rate, without making
+the user interface wait. This package contains the shared library.")
 set(CPACK_DEBIAN_STREAM_PACKAGE_SECTION "libs")
 set(CPACK_DEBIAN_STREAM_PACKAGE_CONTROL_EXTRA ${deb_dir}/libglimmra-stream1/triggers)
 set(CPACK_DEBIAN_STREAM_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_STREAM_PACKAGE_DEPENDS "libglimmra1 (>= ${GLIMMRA_DEB_VERSION})")
 
-set(CPACK_DEBIAN_STREAMDEV_DESCRIPTION "LED-Punktmatrix-Anzeige auf LED-Matrizen im Netz (Entwicklungsdateien)
-Header unter include/Glimmra (LedStream.h, LedFrame.h, LedPackets.h), das
-CMake-Paket GlimmraStream (Ziel GlimmraStream::GlimmraStream) und die
-pkg-config-Datei glimmra-stream.pc.")
+set(CPACK_DEBIAN_STREAMDEV_DESCRIPTION "LED dot-matrix display on network LED matrices - development files
+The headers under include/Glimmra (LedStream.h, LedFrame.h, LedPackets.h),
+the CMake package GlimmraStream (target GlimmraStream::GlimmraStream) and the
+pkg-config file glimmra-stream.pc.")
 set(CPACK_DEBIAN_STREAMDEV_PACKAGE_SECTION "libdevel")
 set(CPACK_DEBIAN_STREAMDEV_PACKAGE_DEPENDS
     "libglimmra-stream1 (= ${GLIMMRA_DEB_VERSION}), libglimmra-dev (= ${GLIMMRA_DEB_VERSION})")
+set(CPACK_DEBIAN_STREAMDEV_PACKAGE_SUGGESTS "libglimmra-doc")
 
-set(CPACK_DEBIAN_SUITE_DESCRIPTION "Sechs kleine Programme rund um eine LED-Punktmatrix-Anzeige
-Ein Zeichensatz-Editor, eine Laufschrift, ein LED-Malprogramm, ein Steckspiel
-und zwei Uhren, alle mit derselben LED-Anzeige.")
-set(CPACK_DEBIAN_APIDOC_DESCRIPTION "LED-Punktmatrix-Anzeige als Qt-Widget (API-Dokumentation)
-Die Referenz der Bibliotheken libglimmra und libglimmra-stream als HTML, mit
-einem ersten Programm, das mit CMake oder pkg-config gebaut wird.")
+set(CPACK_DEBIAN_SUITE_DESCRIPTION "six small programs around an LED dot-matrix display
+A character set editor, a ticker, an LED paint program, a peg solitaire and
+two clocks, all with the same LED display. Their user interface is in
+German.")
+set(CPACK_DEBIAN_APIDOC_DESCRIPTION "LED dot-matrix display widget for Qt - API documentation
+The reference of the libraries libglimmra and libglimmra-stream, as HTML and
+as a Qt help file for Qt Assistant and Qt Creator, with a first program
+built with CMake or pkg-config.")
 set(CPACK_DEBIAN_APIDOC_PACKAGE_SECTION "doc")
 set(CPACK_DEBIAN_APIDOC_PACKAGE_ARCHITECTURE "all")
 set(CPACK_DEBIAN_APIDOC_PACKAGE_SHLIBDEPS OFF)
@@ -120,11 +126,11 @@ set(CPACK_DEBIAN_SUITE_PACKAGE_DEPENDS
 # Qt's own dialogs in German, and the platform plugin for Wayland sessions.
 set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 
-set(CPACK_DEBIAN_TOOLS_DESCRIPTION "Kommandozeilenwerkzeuge für LED-Punktmatrix-Anzeigen
-glimmra-charset prüft und zeigt Zeichensätze von 6 mal 8 LEDs, macht sie aus
-Schriften (BDF, PCF, TrueType) und schreibt sie als C-Header für die Firmware
-von LED-Anzeigen, als BDF-Schrift oder als PNG-Bild. glimmra-led empfängt die
-LED-Bilder der Programme über DDP oder E1.31 und zeigt sie im Terminal.")
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION "command-line tools for LED dot-matrix displays
+glimmra-charset checks and shows character sets of 6 by 8 LEDs, makes them
+from fonts (BDF, PCF, TrueType) and writes them as C headers for the firmware
+of LED displays, as a BDF font or as a PNG picture. glimmra-led receives the
+programs' LED pictures by DDP or E1.31 and shows them in the terminal.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
     "libglimmra1 (>= ${GLIMMRA_DEB_VERSION}), libglimmra-stream1 (>= ${GLIMMRA_DEB_VERSION})")
@@ -132,6 +138,8 @@ set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 # CPack calls ldconfig from maintainer scripts of a package with a shared library;
-# Debian runs it through the ldconfig trigger the library package activates.
-set(CPACK_POST_BUILD_SCRIPTS ${deb_dir}/use_ldconfig_trigger.cmake)
+# Debian runs it through the ldconfig trigger the library package activates. The same
+# step gives the library packages their checked symbols files.
+set(CPACK_GLIMMRA_DEB_DIR ${deb_dir})
+set(CPACK_POST_BUILD_SCRIPTS ${deb_dir}/library_packages.cmake)
 include(CPack)

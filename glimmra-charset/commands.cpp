@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <optional>
 
-#ifndef GLIMMRA_VERSION
-#error "GLIMMRA_VERSION must be the project's version"
+#ifndef GLIMMRA_SUITE_VERSION
+#error "GLIMMRA_SUITE_VERSION must be the project's version"
 #endif
 
 namespace charsettool {
@@ -460,7 +460,7 @@ int run(const QStringList& arguments, QIODevice& in, QTextStream& out, QTextStre
         return 0;
     }
     if (parser.isSet(o.version)) {
-        out << program << ' ' << QStringLiteral(GLIMMRA_VERSION) << '\n';
+        out << program << ' ' << QStringLiteral(GLIMMRA_SUITE_VERSION) << '\n';
         return 0;
     }
     const QStringList args = parser.positionalArguments();

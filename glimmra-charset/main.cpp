@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("glimmra-charset"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMRA_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMRA_SUITE_VERSION));
     // The command-line parser's own messages (a missing value, ...) in German.
     QTranslator translator;
     if (translator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),

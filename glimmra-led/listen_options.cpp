@@ -72,7 +72,7 @@ ListenOptions parseListenArguments(const QStringList& arguments) {
     }
     if (parser.isSet(version)) {
         o.action = ListenOptions::Action::Version;
-        o.text = QStringLiteral("glimmra-led %1\n").arg(QStringLiteral(GLIMMRA_VERSION));
+        o.text = QStringLiteral("glimmra-led %1\n").arg(QStringLiteral(GLIMMRA_SUITE_VERSION));
         return o;
     }
     const QStringList words = parser.positionalArguments();

@@ -1,15 +1,25 @@
-// hello-led: a greeting scrolling across an LED display, one column every 40 ms.
+// hello-led: a greeting rotating across an LED display, one column every 40 ms.
 //
 //   hello-led                 shows the display until its window is closed
 //   hello-led --grab FILE N   saves the display as a picture after N steps and ends
+//   hello-led --version       names the library version it was built against
+#include <Glimmra/glimmra_version.h>
 #include <Glimmra/usrGlimmra.h>
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+
+// The widget's actions became slots in 1.0; an older header stops the build here.
+static_assert(GLIMMRA_VERSION >= GLIMMRA_VERSION_CHECK(1, 0, 0), "needs libglimmra 1.0 or later");
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 2 && args.at(1) == QLatin1String("--version")) {
+        std::printf("hello-led, built against libglimmra %s\n", GLIMMRA_VERSION_STRING);
+        return 0;
+    }
     const bool grab = args.size() == 4 && args.at(1) == QLatin1String("--grab");
 
     usrGlimmra display;
@@ -21,16 +31,15 @@ int main(int argc, char* argv[]) {
     display.SetLedLoBackColor(glimmra::rgb(48, 32, 0));
     display.resize(600, 80);
 
-    // A trailing blank cell wipes the column the text has just left.
-    const QString text = QStringLiteral("Hallo, LED! ");
-    const int textColumns = static_cast<int>(text.size()) * 6;
-    int x = display.Columns();
-    int steps = 0;
+    // Ten cells fill the 60 columns, so that the greeting goes round without a seam.
+    // The widget's actions are reached by name too, as a script or a form would.
+    QMetaObject::invokeMethod(&display, "PrintText", Q_ARG(int, 0), Q_ARG(int, 0),
+                              Q_ARG(QString, QStringLiteral("Hallo, LED")));
 
     QTimer timer;
+    QObject::connect(&timer, SIGNAL(timeout()), &display, SLOT(RotateLeft()));
+    int steps = 0;
     QObject::connect(&timer, &QTimer::timeout, &display, [&] {
-        display.PrintText(x, 0, text);
-        x = x > -textColumns ? x - 1 : display.Columns();
         ++steps;
         if (grab && steps == args.at(3).toInt()) {
             display.grab().save(args.at(2));

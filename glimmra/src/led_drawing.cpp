@@ -178,6 +178,9 @@ LedDrawing::Layout LedDrawing::layout() const {
         const int gap = std::min(wanted, narrowest - 1);
         axis.body = narrowest - gap;
         axis.inset = gap / 2;
+        if (narrowest < 4) {
+            axis.gap = gap;
+        }
     };
     part(l.columns);
     part(l.rows);
@@ -292,9 +295,13 @@ QMargins LedDrawing::tiledRim(int wanted) const {
 void LedDrawing::paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const {
     painter.fillRect(place, glimmra::toQColor(look_.backColor));
     // The body lies on whole pixels, so every edge is crisp. A square and a circle
-    // take the middle of the place; the others fill it.
+    // take the middle of the place; the others fill it. So does any shape in a place of
+    // three pixels or less each way, below four pixels a LED: squaring it there would
+    // hand the gaps back the pixel that the bodies take, and a shape that small shows
+    // as a dot either way.
     QRect body = place;
-    if (look_.shape == 1 || look_.shape == 3) {
+    const bool tiny = std::max(place.width(), place.height()) <= 3;
+    if ((look_.shape == 1 || look_.shape == 3) && !tiny) {
         const int side = std::min(place.width(), place.height());
         body = QRect(place.left() + (place.width() - side) / 2,
                      place.top() + (place.height() - side) / 2, side, side);

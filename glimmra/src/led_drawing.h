@@ -62,7 +62,9 @@ public:
 private:
     // Where the LEDs lie along one axis, in device pixels. The cells tile the grid,
     // their sizes differing by one pixel at most. Shapes with a gap draw a body of one
-    // size in every cell, so that bodies are alike and gaps differ by a pixel at most.
+    // size in every cell, so that bodies are alike and gaps differ by a pixel at most;
+    // below four pixels a LED, where a gap of two pixels beside one of one reads as
+    // pairs of LEDs, the gap is the same in every cell and the bodies differ instead.
     // With fewer pixels than LEDs each pixel stands for the LEDs it covers.
     struct Axis {
         int origin = 0;
@@ -70,13 +72,19 @@ private:
         int count = 1;
         int body = 0;  // the body's length; 0: the body is its cell
         int inset = 0; // where the body starts in its cell
+        int gap = 0;   // if not 0, the gap in every cell, the body taking the rest
         bool thumbnail() const { return length < count; }
         int cellStart(int i) const {
             return origin + static_cast<int>(static_cast<std::int64_t>(i) * length / count);
         }
         int cellEnd(int i) const { return cellStart(i + 1); }
         int spriteStart(int i) const { return cellStart(i) + (body ? inset : 0); }
-        int spriteLength(int i) const { return body ? body : cellEnd(i) - cellStart(i); }
+        int spriteLength(int i) const {
+            if (!body) {
+                return cellEnd(i) - cellStart(i);
+            }
+            return gap ? cellEnd(i) - cellStart(i) - gap : body;
+        }
         // The pixels an LED shows on, first and last.
         std::pair<int, int> pixelsOf(int i) const;
         // The LEDs a pixel of the grid shows, first and last.

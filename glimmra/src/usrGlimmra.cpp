@@ -228,6 +228,10 @@ int usrGlimmra::MousePointer() const {
     return d_->mousePointer;
 }
 void usrGlimmra::SetMousePointer(int pointer) {
+    // Kept as the pointer it shows, so that the getter and the property agree.
+    if (pointer != CrossPointer && pointer != CustomPointer) {
+        pointer = DefaultPointer;
+    }
     if (pointer == d_->mousePointer) {
         return;
     }
@@ -289,14 +293,7 @@ usrGlimmra::FrameLine usrGlimmra::borderStyleProperty() const {
     return static_cast<FrameLine>(BorderStyle());
 }
 usrGlimmra::Pointer usrGlimmra::mousePointerProperty() const {
-    switch (MousePointer()) {
-    case CrossPointer:
-        return CrossPointer;
-    case CustomPointer:
-        return CustomPointer;
-    default:
-        return DefaultPointer; // what any other value shows
-    }
+    return static_cast<Pointer>(MousePointer());
 }
 
 void usrGlimmraPrivate::applyCursor() {
@@ -549,8 +546,11 @@ QSize usrGlimmra::sizeHint() const {
 }
 
 QSize usrGlimmra::minimumSizeHint() const {
+    // One pixel a LED, but no more than a thumbnail's worth: below it each pixel shows
+    // the LEDs it covers, and a window with a large grid may still be made small.
+    constexpr int largest = 100;
     const int frame = 2 * frameOf(*this);
-    return {Columns() + frame, Rows() + frame};
+    return {std::min(Columns(), largest) + frame, std::min(Rows(), largest) + frame};
 }
 
 // --- events --------------------------------------------------------------------------------

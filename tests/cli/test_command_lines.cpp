@@ -58,7 +58,7 @@ private slots:
                 << p << QStringList{"-h"} << 0 << QStringLiteral("Aufruf: %1 ").arg(p) << "";
             QTest::addRow("%s --version", name.constData())
                 << p << QStringList{"--version"} << 0
-                << QStringLiteral("%1 %2\n").arg(p, QStringLiteral(GLIMMRA_VERSION)) << "";
+                << QStringLiteral("%1 %2\n").arg(p, QStringLiteral(GLIMMRA_SUITE_VERSION)) << "";
             QTest::addRow("%s --bogus", name.constData())
                 << p << QStringList{"--bogus"} << 2 << ""
                 << QStringLiteral("%1: Unbekannte Option „--bogus“.").arg(p);

@@ -172,12 +172,16 @@ lacks $lib include
 control=$tmp/control
 dpkg-deb -e "$(deb $lib)" "$control"
 grep -qx "libglimmra 1 libglimmra1 (>= $version)" "$control/shlibs" || fail "$lib has no shlibs entry"
+# The symbols file, which gives a program the version of the newest symbol it uses.
+grep -qx 'libglimmra.so.1 libglimmra1 #MINVER#' "$control/symbols" || fail "$lib has no symbols file"
+grep -q '^ _ZNK10usrGlimmra4LeftEv@Base 1.0.0$' "$control/symbols" ||
+    fail "the symbols file of $lib lacks usrGlimmra::Left()"
 grep -qx "activate-noawait ldconfig" "$control/triggers" || fail "$lib activates no ldconfig trigger"
 [ ! -e "$control/postinst" ] && [ ! -e "$control/postrm" ] || fail "$lib has maintainer scripts"
 
 dev=libglimmra-dev
 for header in usrGlimmra.h usrGlimmra_accessible.h charset.h color.h codepage.h file_access.h \
-    file_save.h twips.h input.h glimmra_export.h; do
+    file_save.h twips.h input.h glimmra_export.h glimmra_version.h; do
     has $dev "include/Glimmra/$header"
 done
 # The widget's headers only: nothing of the suite's own layer.
@@ -190,6 +194,9 @@ lacks $dev include/platform
 doc=libglimmra-doc
 has $doc "share/doc/$doc/html/index.html"
 has $doc "share/doc/$doc/html/classusrGlimmra.html"
+has $doc "share/qt6/doc/glimmra.qch"
+has $doc "share/doc-base/$doc"
+lacks $doc "share/doc/$doc/html/index.qhp"
 [ "$(dpkg-deb -f "$(deb $doc)" Architecture)" = all ] || fail "$doc is not for all architectures"
 has $dev "lib/$ma/libglimmra.so"
 for f in GlimmraConfig.cmake GlimmraConfigVersion.cmake GlimmraTargets.cmake; do
@@ -198,6 +205,7 @@ done
 has $dev "lib/$ma/pkgconfig/glimmra.pc"
 lacks $dev "lib/$ma/libglimmra.so.1"
 dpkg-deb -f "$(deb $dev)" Depends | grep -q "libglimmra1 (= $version)" || fail "$dev does not depend on $lib"
+[ "$(dpkg-deb -f "$(deb $dev)" Suggests)" = "$doc" ] || fail "$dev does not suggest $doc"
 
 # The stream's library, split the same way, with the widget's as its dependency.
 stream=libglimmra-stream1
@@ -209,6 +217,8 @@ control=$tmp/control-stream
 dpkg-deb -e "$(deb $stream)" "$control"
 grep -qx "libglimmra-stream 1 libglimmra-stream1 (>= $version)" "$control/shlibs" ||
     fail "$stream has no shlibs entry"
+grep -qx 'libglimmra-stream.so.1 libglimmra-stream1 #MINVER#' "$control/symbols" ||
+    fail "$stream has no symbols file"
 grep -qx "activate-noawait ldconfig" "$control/triggers" || fail "$stream activates no ldconfig trigger"
 [ ! -e "$control/postinst" ] && [ ! -e "$control/postrm" ] || fail "$stream has maintainer scripts"
 depends=$(dpkg-deb -f "$(deb $stream)" Depends)
@@ -233,6 +243,13 @@ designer=glimmra-designer-plugin
 has $designer "lib/$ma/qt6/plugins/designer/libglimmra_designer.so"
 dpkg-deb -f "$(deb $designer)" Depends | grep -q "libglimmra1 (= $version)" ||
     fail "$designer does not depend on $lib"
+dpkg-deb -f "$(deb $designer)" Enhances | grep -q "designer-qt6" ||
+    fail "$designer names no relation to Qt Designer"
+# The libraries and their development files install side by side for several
+# architectures.
+for name in $lib $dev $stream $streamdev; do
+    [ "$(dpkg-deb -f "$(deb $name)" Multi-Arch)" = same ] || fail "$name is not Multi-Arch: same"
+done
 
 suite=glimmra-suite
 depends=$(dpkg-deb -f "$(deb $suite)" Depends)

@@ -2,8 +2,9 @@
 # Installs only the widget's library and its development files into a temporary
 # prefix, builds examples/hello-led out of tree against that prefix alone (with the
 # CMake package, and once more with pkg-config), runs it offscreen and reads the LEDs
-# off the pictures it saved: lit ones in its colour, the text one column further left
-# a step later.
+# off the pictures it saved: lit ones in its colour, the text gone round as far as the
+# steps between them; its version and a deprecation warning come from the installed
+# version header.
 # Usage: test_hello_led.sh BUILD_DIR SOURCE_DIR [EXTRA_CXX_FLAGS]
 set -euo pipefail
 build=$1
@@ -59,17 +60,38 @@ leds() {
             }
         }'
 }
-for steps in 30 31; do
+# Fatal warnings: a string-based connect or an invokeMethod() that finds no slot only
+# warns, and must fail the run.
+export QT_FATAL_WARNINGS=1 XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+for steps in 1 31; do
     "$tmp/build/hello-led" --grab "$tmp/step$steps.png" $steps || fail "hello-led failed"
     leds "$tmp/step$steps.png" >"$tmp/step$steps.txt" ||
         fail "step $steps: $(cat "$tmp/step$steps.txt")"
 done
-lit=$(tr -cd '#' <"$tmp/step30.txt" | wc -c)
-[ "$lit" -ge 20 ] || fail "only $lit LEDs lit after 30 steps:"$'\n'"$(cat "$tmp/step30.txt")"
-# Step 30 prints from column 31, so columns 31 to 59 hold the first five cells, and
-# the columns left of the text are dark.
-cut -c1-31 "$tmp/step30.txt" | grep -q '#' && fail "LEDs lit left of the text:"$'\n'"$(cat "$tmp/step30.txt")"
-[ "$(cut -c2-60 "$tmp/step30.txt")" = "$(cut -c1-59 "$tmp/step31.txt")" ] ||
-    fail "the text did not move one column left:"$'\n'"$(cat "$tmp/step30.txt")"$'\n'"$(cat "$tmp/step31.txt")"
-echo "hello-led built against the prefix alone (CMake and pkg-config) and scrolled:"
+lit=$(tr -cd '#' <"$tmp/step1.txt" | wc -c)
+[ "$lit" -ge 20 ] || fail "only $lit LEDs lit after one step:"$'\n'"$(cat "$tmp/step1.txt")"
+# The text printed by name and rotated by a string-based connect: 30 steps later it
+# stands 30 columns further left, what left the edge back at the right.
+rotated=$(paste -d '' <(cut -c31-60 "$tmp/step1.txt") <(cut -c1-30 "$tmp/step1.txt"))
+[ "$rotated" = "$(cat "$tmp/step31.txt")" ] ||
+    fail "the text did not go round 30 columns:"$'\n'"$(cat "$tmp/step1.txt")"$'\n'"$(cat "$tmp/step31.txt")"
+
+# The version it names is the installed header's.
+header_version=$(sed -n 's/^#define GLIMMRA_VERSION_STRING "\(.*\)"$/\1/p' "$prefix/include/Glimmra/glimmra_version.h")
+[ -n "$header_version" ] || fail "the installed glimmra_version.h has no version string"
+[ "$("$tmp/build/hello-led" --version)" = "hello-led, built against libglimmra $header_version" ] ||
+    fail "hello-led --version: $("$tmp/build/hello-led" --version)"
+# A deprecated declaration warns with the version it was deprecated in.
+cat >"$tmp/deprecated.cpp" <<'CPP'
+#include <Glimmra/usrGlimmra.h>
+GLIMMRA_DEPRECATED_VERSION(1, 2, "use SetLed()") void light();
+int main() { light(); }
+CPP
+# shellcheck disable=SC2046
+g++ -std=c++17 -fsyntax-only $(pkg-config --cflags glimmra) "$tmp/deprecated.cpp" 2>"$tmp/deprecated.log" ||
+    fail "the deprecation test does not compile: $(cat "$tmp/deprecated.log")"
+grep -q "since libglimmra 1.2: use SetLed()" "$tmp/deprecated.log" ||
+    fail "no deprecation warning naming the version: $(cat "$tmp/deprecated.log")"
+echo "hello-led $header_version built against the prefix alone (CMake and pkg-config) and rotated:"
 cat "$tmp/step31.txt"

@@ -34,6 +34,13 @@ private:
     QString caption_;
 };
 
+// A sender for string-based connects.
+class Trigger : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void fire();
+};
+
 } // namespace
 
 class TestWidgetAsQtWidget : public QObject {
@@ -48,6 +55,9 @@ private Q_SLOTS:
     void propertiesNotify();
     void twipsRefuseWhatIsNoNumber_data();
     void twipsRefuseWhatIsNoNumber();
+    void actionsTakeStringConnects_data();
+    void actionsTakeStringConnects();
+    void actionsAreInvokedByName();
 };
 
 void TestWidgetAsQtWidget::layoutsGiveTheHintedSize_data() {
@@ -58,9 +68,11 @@ void TestWidgetAsQtWidget::layoutsGiveTheHintedSize_data() {
     QTest::addColumn<QSize>("minimum");
     QTest::newRow("defaults") << 6 << 8 << 1 << QSize(50, 66) << QSize(8, 10);
     QTest::newRow("a clock, no frame") << 60 << 15 << 0 << QSize(480, 120) << QSize(60, 15);
-    QTest::newRow("the canvas") << 120 << 120 << 1 << QSize(962, 962) << QSize(122, 122);
+    // The minimum is one pixel a LED up to 100 pixels, below which pixels share LEDs.
+    QTest::newRow("the canvas") << 120 << 120 << 1 << QSize(962, 962) << QSize(102, 102);
     // Too many LEDs for eight pixels each: fewer, still at least one.
-    QTest::newRow("widest") << 1024 << 7 << 1 << QSize(1026, 9) << QSize(1026, 9);
+    QTest::newRow("widest") << 1024 << 7 << 1 << QSize(1026, 9) << QSize(102, 9);
+    QTest::newRow("largest") << 1024 << 1024 << 0 << QSize(1024, 1024) << QSize(100, 100);
 }
 
 void TestWidgetAsQtWidget::layoutsGiveTheHintedSize() {
@@ -118,6 +130,15 @@ void TestWidgetAsQtWidget::propertiesTakeColoursAndChoices() {
     QCOMPARE(w.Shape(), 3);
     QVERIFY(w.setProperty("MousePointer", QStringLiteral("CrossPointer")));
     QCOMPARE(w.MousePointer(), 2);
+    // A number with no pointer of its own is the default one, to the getter and the
+    // property alike.
+    QVERIFY(w.setProperty("MousePointer", 5));
+    QCOMPARE(w.MousePointer(), 0);
+    QCOMPARE(w.property("MousePointer").value<usrGlimmra::Pointer>(), usrGlimmra::DefaultPointer);
+    w.SetMousePointer(99);
+    w.SetMousePointer(7);
+    QCOMPARE(w.MousePointer(), 0);
+    QCOMPARE(w.property("MousePointer").value<usrGlimmra::Pointer>(), usrGlimmra::DefaultPointer);
     QVERIFY(w.setProperty("BorderStyle", 0));
     QCOMPARE(w.BorderStyle(), 0);
     // The numeric API is unchanged.
@@ -207,4 +228,82 @@ void TestWidgetAsQtWidget::twipsRefuseWhatIsNoNumber() {
 }
 
 QTEST_MAIN(TestWidgetAsQtWidget)
+// The LEDs lit, as "x,y" entries, for comparing whole patterns.
+static QStringList litLeds(const usrGlimmra& w) {
+    QStringList lit;
+    for (int y = 0; y < w.Rows(); ++y) {
+        for (int x = 0; x < w.Columns(); ++x) {
+            if (w.GetLed(x, y)) {
+                lit << QStringLiteral("%1,%2").arg(x).arg(y);
+            }
+        }
+    }
+    return lit;
+}
+
+void TestWidgetAsQtWidget::actionsTakeStringConnects_data() {
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QStringList>("lit");
+    // From the LED at (1, 1) on a grid of 6 by 8.
+    QTest::newRow("Clear") << QByteArray(SLOT(Clear())) << QStringList();
+    QTest::newRow("RotateUp") << QByteArray(SLOT(RotateUp())) << QStringList{"1,0"};
+    QTest::newRow("RotateDown") << QByteArray(SLOT(RotateDown())) << QStringList{"1,2"};
+    QTest::newRow("RotateLeft") << QByteArray(SLOT(RotateLeft())) << QStringList{"0,1"};
+    QTest::newRow("RotateRight") << QByteArray(SLOT(RotateRight())) << QStringList{"2,1"};
+    QTest::newRow("MoveUp") << QByteArray(SLOT(MoveUp())) << QStringList{"1,0"};
+    QTest::newRow("MoveDown") << QByteArray(SLOT(MoveDown())) << QStringList{"1,2"};
+    QTest::newRow("MoveLeft") << QByteArray(SLOT(MoveLeft())) << QStringList{"0,1"};
+    QTest::newRow("MoveRight") << QByteArray(SLOT(MoveRight())) << QStringList{"2,1"};
+}
+
+// A string-based connect and QMetaObject::invokeMethod() reach each action by name.
+void TestWidgetAsQtWidget::actionsTakeStringConnects() {
+    QFETCH(QByteArray, slot);
+    QFETCH(QStringList, lit);
+    usrGlimmra connected;
+    connected.SetLed(1, 1, true);
+    Trigger trigger;
+    QVERIFY(QObject::connect(&trigger, SIGNAL(fire()), &connected, slot.constData()));
+    Q_EMIT trigger.fire();
+    QCOMPARE(litLeds(connected), lit);
+
+    usrGlimmra invoked;
+    invoked.SetLed(1, 1, true);
+    const QByteArray name = slot.mid(1, slot.indexOf('(') - 1);
+    QVERIFY(QMetaObject::invokeMethod(&invoked, name.constData()));
+    QCOMPARE(litLeds(invoked), lit);
+}
+
+void TestWidgetAsQtWidget::actionsAreInvokedByName() {
+    usrGlimmra w;
+    QVERIFY(
+        QMetaObject::invokeMethod(&w, "SetLed", Q_ARG(int, 2), Q_ARG(int, 3), Q_ARG(bool, true)));
+    bool lit = false;
+    QVERIFY(QMetaObject::invokeMethod(&w, "GetLed", Q_RETURN_ARG(bool, lit), Q_ARG(int, 2),
+                                      Q_ARG(int, 3)));
+    QVERIFY(lit);
+    QVERIFY(QMetaObject::invokeMethod(&w, "ToggleLed", Q_RETURN_ARG(bool, lit), Q_ARG(int, 2),
+                                      Q_ARG(int, 3)));
+    QVERIFY(!lit);
+    QVERIFY(!w.GetLed(2, 3));
+    bool visible = false;
+    QVERIFY(QMetaObject::invokeMethod(&w, "GetLedVisible", Q_RETURN_ARG(bool, visible),
+                                      Q_ARG(int, 2), Q_ARG(int, 3)));
+    QVERIFY(visible);
+    QVERIFY(QMetaObject::invokeMethod(&w, "SetAllLeds", Q_ARG(bool, true)));
+    QCOMPARE(litLeds(w).size(), 6 * 8);
+
+    // Text by name draws what the direct calls draw.
+    usrGlimmra direct;
+    direct.PrintText(0, 0, QStringLiteral("A"));
+    QVERIFY(QMetaObject::invokeMethod(&w, "PrintText", Q_ARG(int, 0), Q_ARG(int, 0),
+                                      Q_ARG(QString, QStringLiteral("A"))));
+    QCOMPARE(litLeds(w), litLeds(direct));
+    QVERIFY(!litLeds(w).isEmpty());
+    direct.PrintChar(0, 0, 'B');
+    QVERIFY(
+        QMetaObject::invokeMethod(&w, "PrintChar", Q_ARG(int, 0), Q_ARG(int, 0), Q_ARG(int, 'B')));
+    QCOMPARE(litLeds(w), litLeds(direct));
+}
+
 #include "test_widget_as_qt_widget.moc"

@@ -63,6 +63,8 @@ private slots:
     void crispAtDevicePixels();
     void evenAtEveryPitch_data();
     void evenAtEveryPitch();
+    void styleSheetsLeaveTheLookAlone_data();
+    void styleSheetsLeaveTheLookAlone();
     void fewerPixelsThanLeds_data();
     void fewerPixelsThanLeds();
     void ledsFillAnySize_data();
@@ -274,8 +276,9 @@ void TestWidgetDrawing::evenAtEveryPitch_data() {
 }
 
 // Read from the pixels alone, at every device width from 2 to 14 pixels a LED: the grid
-// looks even (rectangles tile, other shapes keep equal gaps and bodies), and every LED
-// shows its rim where it is large enough, its inside always.
+// looks even (rectangles tile, other shapes keep equal gaps and bodies, the gaps all the
+// same below four pixels a LED), and every LED shows its rim where it is large enough,
+// its inside always.
 void TestWidgetDrawing::evenAtEveryPitch() {
     QFETCH(int, shape);
     QFETCH(int, frame);
@@ -362,11 +365,12 @@ void TestWidgetDrawing::evenAtEveryPitch() {
             }
             xs = runsOf(marksX);
             ys = runsOf(marksY);
-            // Where the pitch gives room, every LED is parted from its neighbours, the
-            // gaps alike and the bodies alike.
+            // From two pixels a LED every LED is parted from its neighbours, the gaps
+            // alike and the bodies alike. Below four pixels a LED the gaps are all the
+            // same, as a gap of two pixels beside one of one reads as pairs of LEDs.
             auto even = [&](const QList<std::pair<int, int>>& runs, int count, double pitch,
                             const char* axis) {
-                if (pitch < 2.5) {
+                if (pitch < 2) {
                     return;
                 }
                 QCOMPARE(runs.size(), count);
@@ -380,7 +384,7 @@ void TestWidgetDrawing::evenAtEveryPitch() {
                 }
                 QVERIFY2(spread(bodies) <= 1, qPrintable(where + QStringLiteral(": bodies along ") +
                                                          QLatin1String(axis)));
-                QVERIFY2(spread(gaps) <= 1,
+                QVERIFY2(spread(gaps) <= (pitch < 4 ? 0 : 1),
                          qPrintable(where + QStringLiteral(": gaps along ") + QLatin1String(axis)));
             };
             even(xs, columns, pitchX, "x");
@@ -619,4 +623,31 @@ void TestWidgetDrawing::neighboursKeepApart() {
 }
 
 QTEST_MAIN(TestWidgetDrawing)
+void TestWidgetDrawing::styleSheetsLeaveTheLookAlone_data() {
+    QTest::addColumn<unsigned>("backColor");
+    QTest::addColumn<bool>("onParent");
+    QTest::newRow("own colour, on the widget") << 0x404040u << false;
+    QTest::newRow("own colour, on the parent") << 0x404040u << true;
+    QTest::newRow("system colour, on the widget") << 0x8000000Fu << false;
+    QTest::newRow("system colour, on the parent") << 0x8000000Fu << true;
+}
+
+// The widget paints itself in its own colours: a style sheet's background, colour and
+// border change no pixel of it, its own or a parent's, whatever colour it has.
+void TestWidgetDrawing::styleSheetsLeaveTheLookAlone() {
+    QFETCH(unsigned, backColor);
+    QFETCH(bool, onParent);
+    QWidget parent;
+    w->setParent(&parent);
+    w->SetBackColor(backColor);
+    w->SetLed(1, 1, true);
+    const QImage before = shoot(*w).image;
+    const QString sheet = QStringLiteral(
+        "background-color: red; color: blue; border: 3px solid yellow; selection-color: red;");
+    (onParent ? static_cast<QWidget&>(parent) : static_cast<QWidget&>(*w)).setStyleSheet(sheet);
+    QCoreApplication::processEvents();
+    QCOMPARE(shoot(*w).image, before);
+    w->setParent(nullptr);
+}
+
 #include "test_widget_drawing.moc"

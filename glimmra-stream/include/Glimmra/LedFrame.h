@@ -20,7 +20,12 @@ enum class LedLayout {
 };
 
 /// The corner where a real matrix's chain starts; its first row runs from there.
-enum class LedOrigin { TopLeft, TopRight, BottomLeft, BottomRight };
+enum class LedOrigin {
+    TopLeft,    ///< The first LED at the top left.
+    TopRight,   ///< The first LED at the top right.
+    BottomLeft, ///< The first LED at the bottom left.
+    BottomRight ///< The first LED at the bottom right.
+};
 
 /// How a frame is laid out and dimmed for a real matrix.
 struct LedMapping {

@@ -59,7 +59,8 @@ public:
     /// Sends to @p host (a name or an address) on @p port, or the protocol's own port
     /// when @p port is 0. A name is looked up without waiting; errorOccurred() tells
     /// when it is unknown.
-    void setTarget(Protocol protocol, const QString& host, std::uint16_t port = 0);
+    Q_SLOT void setTarget(glimmra::LedStream::Protocol protocol, const QString& host,
+                          std::uint16_t port = 0);
     /// The protocol last set. Default Protocol::Ddp.
     Protocol protocol() const;
     /// The host last set; empty until setTarget().
@@ -69,17 +70,17 @@ public:
 
     /// The first E1.31 universe, 1 to 63999; a frame fills this one and those after
     /// it. Other values are cut to the range. Default 1.
-    void setUniverse(int universe);
+    Q_SLOT void setUniverse(int universe);
     /// The first E1.31 universe.
     int universe() const;
 
     /// The order and brightness of the LEDs on the matrix. Default LedMapping().
-    void setMapping(const LedMapping& mapping);
+    Q_SLOT void setMapping(const glimmra::LedMapping& mapping);
     /// The mapping in use.
     LedMapping mapping() const;
 
     /// The most frames a second, minRate to maxRate. Default defaultRate.
-    void setRate(int framesPerSecond);
+    Q_SLOT void setRate(int framesPerSecond);
     /// The rate in use.
     int rate() const;
 

@@ -51,6 +51,11 @@ struct CharsetResult {
 /// leaves out get the built-in glyph.
 ///
 /// A default-constructed set has every glyph blank.
+///
+/// A set is a value of 1,536 bytes, its glyphs inline, and its accessors glyph() and
+/// setGlyph() are inline, so that reading a glyph costs no call: its layout is part of
+/// the ABI of libglimmra.so.1 and stays as it is for that SONAME. The file format fixes
+/// it too: 256 glyphs of 6 by 8 LEDs.
 class GLIMMRA_EXPORT Charset {
 public:
     /// The set compiled into the library: every printable Windows-1252 character in
@@ -67,7 +72,6 @@ public:
             glyphs_[static_cast<std::size_t>(code)] = g;
         }
     }
-    /// True when both sets have the same 256 glyphs.
     /// Whether both sets hold the same 256 glyphs.
     bool operator==(const Charset& other) const { return glyphs_ == other.glyphs_; }
     /// Whether the sets differ in any glyph.

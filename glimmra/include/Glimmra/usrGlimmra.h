@@ -3,6 +3,7 @@
 #include <Glimmra/charset.h>
 #include <Glimmra/color.h>
 #include <Glimmra/glimmra_export.h>
+#include <Glimmra/glimmra_version.h>
 
 #include <QColor>
 #include <QPixmap>
@@ -32,6 +33,17 @@ class usrGlimmraPrivate;
 /// MousePointer named choices; the getters and setters keep glimmra::Color values and
 /// numbers. A new widget has 6 by 8 unlit LEDs, the built-in character set
 /// (glimmra::Charset::builtin()) and the defaults each property names.
+///
+/// The actions on the LEDs (PrintText(), PrintChar(), SetLed(), ToggleLed(),
+/// SetAllLeds(), Clear() and the Move and Rotate calls) are slots, and GetLed() and
+/// GetLedVisible() invokable, so that a string-based connect, QMetaObject::invokeMethod()
+/// or a scripting layer reaches them by name.
+///
+/// The widget paints every pixel of itself in its own colours: style sheets do not
+/// apply to it, so that a program's look (BackColor() and the LED colours, set in code
+/// or by a form) stays what it set whatever style sheet the application or a parent
+/// carries. A background that follows the palette is a system colour such as
+/// 0x8000000F, the palette's button colour.
 class GLIMMRA_EXPORT usrGlimmra : public QWidget {
     Q_OBJECT
     /// The number of LED columns; see Columns().
@@ -81,16 +93,31 @@ public:
     using Color = glimmra::Color;
 
     /// The LED shapes of Shape().
-    enum LedShape { Rectangle = 0, Square = 1, Oval = 2, Circle = 3 };
+    enum LedShape {
+        Rectangle = 0, ///< A rectangle filling its cell; the LEDs tile the grid.
+        Square = 1,    ///< A square in the middle of its cell.
+        Oval = 2,      ///< An ellipse filling its cell but for the gap.
+        Circle = 3     ///< A circle in the middle of its cell.
+    };
     Q_ENUM(LedShape)
     /// The frame looks of Appearance().
-    enum FrameLook { Flat = 0, Sunken = 1 };
+    enum FrameLook {
+        Flat = 0,  ///< The frame line, if any, is flat.
+        Sunken = 1 ///< A sunken 3D frame, two pixels wide.
+    };
     Q_ENUM(FrameLook)
     /// The frame lines of BorderStyle().
-    enum FrameLine { NoFrame = 0, SingleLine = 1 };
+    enum FrameLine {
+        NoFrame = 0,   ///< No frame: the LEDs reach the widget's edges.
+        SingleLine = 1 ///< A frame line around the grid.
+    };
     Q_ENUM(FrameLine)
     /// The mouse pointers of MousePointer().
-    enum Pointer { DefaultPointer = 0, CrossPointer = 2, CustomPointer = 99 };
+    enum Pointer {
+        DefaultPointer = 0, ///< The pointer of the widget's parent, normally the arrow.
+        CrossPointer = 2,   ///< A cross hair.
+        CustomPointer = 99  ///< The picture MouseIcon(); the default pointer without one.
+    };
     Q_ENUM(Pointer)
 
     /// The most columns or rows a widget has; larger values are cut to it.
@@ -158,7 +185,8 @@ public:
     /// The mouse pointer over the widget: 0 the default one, 2 a cross, 99 the
     /// MouseIcon() picture. Default 0.
     int MousePointer() const;
-    /// Sets the mouse pointer; any other value gives the default one.
+    /// Sets the mouse pointer; any other value gives the default one, and MousePointer()
+    /// then answers 0.
     void SetMousePointer(int pointer);
     /// The picture of the mouse pointer 99. Default none (a null pixmap).
     QPixmap MouseIcon() const;
@@ -204,10 +232,10 @@ public:
     /// column goes on at column 0 one text line lower; cells off the grid are clipped.
     /// The text is taken in its composed form (NFC), one cell per character, each its
     /// Windows-1252 code; a character that the code page lacks prints as '?'.
-    void PrintText(int x, int y, const QString& text);
+    Q_SLOT void PrintText(int x, int y, const QString& text);
     /// Prints one glyph, all LEDs of its cell, its top-left LED at (x, y); a code
     /// outside 0 to 255 prints nothing.
-    void PrintChar(int x, int y, int code);
+    Q_SLOT void PrintChar(int x, int y, int code);
     /// Replaces glyph @p code (0 to 255; any other code does nothing) with six column
     /// bytes, b0 the leftmost; bit n of a byte is row n, bit 0 the top row.
     void DefineChar(int code, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
@@ -223,13 +251,13 @@ public:
     glimmra::CharsetResult SaveCharset(const QString& fileName) const;
 
     /// Lights (true) or unlights (false) one LED.
-    void SetLed(int x, int y, bool state);
+    Q_SLOT void SetLed(int x, int y, bool state);
     /// Whether an LED is lit; false off the grid.
-    bool GetLed(int x, int y) const;
+    Q_INVOKABLE bool GetLed(int x, int y) const;
     /// Inverts an LED and returns its new state; false off the grid.
-    bool ToggleLed(int x, int y);
+    Q_SLOT bool ToggleLed(int x, int y);
     /// Lights or unlights every LED.
-    void SetAllLeds(bool state);
+    Q_SLOT void SetAllLeds(bool state);
 
     /// Gives an LED its own inside colour, shown while it is unlit.
     void SetLedBackColor(int x, int y, Color c);
@@ -246,29 +274,29 @@ public:
     /// start visible.
     void SetLedVisible(int x, int y, bool visible);
     /// Whether an LED is visible; false off the grid.
-    bool GetLedVisible(int x, int y) const;
+    Q_INVOKABLE bool GetLedVisible(int x, int y) const;
 
     /// Unlights every LED and drops all own colours.
-    void Clear();
+    Q_SLOT void Clear();
 
     /// Moves the pattern, own colours included, one row up; the top row comes in at
     /// the bottom.
-    void RotateUp();
+    Q_SLOT void RotateUp();
     /// Moves the pattern one row down; the bottom row comes in at the top.
-    void RotateDown();
+    Q_SLOT void RotateDown();
     /// Moves the pattern one column left; the left column comes in at the right.
-    void RotateLeft();
+    Q_SLOT void RotateLeft();
     /// Moves the pattern one column right; the right column comes in at the left.
-    void RotateRight();
+    Q_SLOT void RotateRight();
     /// Moves the pattern, own colours included, one row up; the freed bottom row is
     /// unlit with no own colours.
-    void MoveUp();
+    Q_SLOT void MoveUp();
     /// Moves the pattern one row down; the freed top row is unlit.
-    void MoveDown();
+    Q_SLOT void MoveDown();
     /// Moves the pattern one column left; the freed right column is unlit.
-    void MoveLeft();
+    Q_SLOT void MoveLeft();
     /// Moves the pattern one column right; the freed left column is unlit.
-    void MoveRight();
+    Q_SLOT void MoveRight();
 
     /// The rectangle of an LED in widget coordinates, as it is drawn.
     QRect LedRect(int x, int y) const;
@@ -319,7 +347,8 @@ public:
     /// The size at a comfortable 8 pixels a LED (less for a very large grid), frame
     /// included.
     QSize sizeHint() const override;
-    /// One pixel a LED, frame included: below it LEDs share pixels.
+    /// One pixel a LED, frame included, but at most 100 pixels each way for the LEDs:
+    /// below one pixel a LED each pixel shows the LEDs it covers.
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
