@@ -5,11 +5,11 @@
 // kernel's loopback delivery is charged to the sender, more than a real network card
 // costs). Blocks of 50 ticks (half a second) alternate off and on, each measured as the
 // thread's own CPU time; the ratio is the median of the ratios of neighbouring blocks,
-// so that a machine whose load drifts moves both sides of each ratio alike. Also one frame of dotpaint's 120 x 120 canvas: capture,
-// order, packets.
-#include <Glimmra/usrGlimmra.h>
+// so that a machine whose load drifts moves both sides of each ratio alike. Also one frame of
+// dotpaint's 120 x 120 canvas: capture, order, packets.
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <Glimmra/LedFrame.h>
 #include <Glimmra/LedPackets.h>
@@ -23,6 +23,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <netinet/in.h>
@@ -67,11 +69,16 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-std::vector<double> offNsPerTick;
-std::vector<double> onNsPerTick;
-double framesPerSecond = 0;
+struct Ratios {
+    std::vector<double> offNsPerTick;
+    std::vector<double> onNsPerTick;
+    double framesPerSecond = 0;
+};
+std::map<int, Ratios> byOutputs;
 
 void tickerTicks(benchmark::State& state) {
+    const int outputs = int(state.range(0));
+    Ratios& r = byOutputs[outputs];
     usrGlimmra widget;
     widget.ApplyDesign({{"columns", 120}, {"rows", 7}, {"appearance", 1}});
     widget.resize(1200, 140);
@@ -81,7 +88,10 @@ void tickerTicks(benchmark::State& state) {
     }
     tickertape::GlimmraDisplay display(widget);
     tickertape::TickerEngine engine(display);
-    Sink sink;
+    std::vector<std::unique_ptr<Sink>> sinks;
+    for (int i = 0; i < outputs; ++i) {
+        sinks.push_back(std::make_unique<Sink>());
+    }
     QTimer timer;
     timer.setInterval(10);
     QEventLoop loop;
@@ -98,19 +108,22 @@ void tickerTicks(benchmark::State& state) {
     for (auto _ : state) {
         double start = threadCpuNs();
         loop.exec();
-        offNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
+        r.offNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
 
-        glimmra::LedStream stream(&widget);
-        stream.setTarget(glimmra::LedStream::Protocol::Ddp, QStringLiteral("127.0.0.1"),
-                         sink.port());
+        std::vector<std::unique_ptr<glimmra::LedStream>> streams;
+        for (const auto& sink : sinks) {
+            streams.push_back(std::make_unique<glimmra::LedStream>(&widget));
+            streams.back()->setTarget(glimmra::LedStream::Protocol::Ddp,
+                                      QStringLiteral("127.0.0.1"), sink->port());
+        }
         start = threadCpuNs();
         loop.exec();
-        onNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
-        frames += stream.framesSent();
+        r.onNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
+        frames += streams.front()->framesSent();
     }
     timer.stop();
-    framesPerSecond = double(frames) / (double(state.iterations()) * ticksPerBlock / 100.0);
-    state.counters["frames/s"] = framesPerSecond;
+    r.framesPerSecond = double(frames) / (double(state.iterations()) * ticksPerBlock / 100.0);
+    state.counters["frames/s"] = r.framesPerSecond;
 }
 
 void canvasFrame(benchmark::State& state) {
@@ -132,7 +145,7 @@ void canvasFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(tickerTicks)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(tickerTicks)->Arg(1)->Arg(4)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(canvasFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -143,20 +156,22 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (offNsPerTick.empty()) {
-        return 0;
+    bool met = true;
+    for (const auto& [outputs, r] : byOutputs) {
+        const double off = median(r.offNsPerTick);
+        const double on = median(r.onNsPerTick);
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < r.offNsPerTick.size(); ++i) {
+            ratios.push_back(r.onNsPerTick[i] / r.offNsPerTick[i]);
+        }
+        const double ratio = median(ratios);
+        met = met && ratio <= targetRatio;
+        std::printf("\nticker tick on the GUI thread, %d output(s): %.1f us without the stream, "
+                    "%.1f us with it (%.1f frames a second)\n",
+                    outputs, off / 1000, on / 1000, r.framesPerSecond);
+        std::printf("ticker tick with the LED stream to %d output(s) on / off = %.4f "
+                    "(target <= %.4f) %s\n",
+                    outputs, ratio, targetRatio, ratio <= targetRatio ? "met" : "MISSED");
     }
-    const double off = median(offNsPerTick);
-    const double on = median(onNsPerTick);
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < offNsPerTick.size(); ++i) {
-        ratios.push_back(onNsPerTick[i] / offNsPerTick[i]);
-    }
-    const double ratio = median(ratios);
-    std::printf("\nticker tick on the GUI thread: %.1f us without the stream, %.1f us with it "
-                "(%.1f frames a second)\n",
-                off / 1000, on / 1000, framesPerSecond);
-    std::printf("ticker tick with the LED stream on / off = %.4f (target <= %.4f) %s\n", ratio,
-                targetRatio, ratio <= targetRatio ? "met" : "MISSED");
-    return ratio <= targetRatio ? 0 : 1;
+    return met ? 0 : 1;
 }

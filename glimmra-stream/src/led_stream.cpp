@@ -4,6 +4,7 @@
 #include "frame_mapper.h"
 #include <Glimmra/usrGlimmra.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -13,9 +14,12 @@
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include <netinet/in.h>
+#include <netinet/ip.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,8 +57,9 @@ QString reasonOf(int error) {
     }
 }
 
-// A UDP socket connected to one receiver, so that the kernel reports a receiver that
-// refuses the data; it never waits.
+// A UDP socket to one receiver, connected so that the kernel reports a receiver that
+// refuses the data, or unconnected for multicast, where each universe has its own group;
+// it never waits.
 class Sender {
 public:
     Sender() = default;
@@ -66,27 +71,29 @@ public:
     int open(const QHostAddress& address, std::uint16_t port) {
         close();
         sockaddr_storage storage{};
-        socklen_t length = 0;
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            auto* in = reinterpret_cast<sockaddr_in*>(&storage);
-            in->sin_family = AF_INET;
-            in->sin_port = htons(port);
-            in->sin_addr.s_addr = htonl(address.toIPv4Address());
-            length = sizeof(sockaddr_in);
-        } else {
-            auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-            in6->sin6_family = AF_INET6;
-            in6->sin6_port = htons(port);
-            const Q_IPV6ADDR a = address.toIPv6Address();
-            std::copy(std::begin(a.c), std::end(a.c), in6->sin6_addr.s6_addr);
-            in6->sin6_scope_id = address.scopeId().toUInt();
-            length = sizeof(sockaddr_in6);
+        const socklen_t length = toSockaddr(address, port, storage);
+        if (const int error = makeSocket(storage.ss_family)) {
+            return error;
         }
-        fd_ = ::socket(storage.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd_ < 0) {
-            return errno;
-        }
+        // Art-Net nodes are often reached by the network's broadcast address.
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
         if (::connect(fd_, reinterpret_cast<const sockaddr*>(&storage), length) != 0) {
+            const int error = errno;
+            close();
+            return error;
+        }
+        return 0;
+    }
+
+    // An IPv4 socket for multicast groups, whose packets take at most `ttl` hops.
+    int openMulticast(int ttl) {
+        close();
+        if (const int error = makeSocket(AF_INET)) {
+            return error;
+        }
+        const int hops = std::clamp(ttl, 1, 255);
+        if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_TTL, &hops, sizeof hops) != 0) {
             const int error = errno;
             close();
             return error;
@@ -97,9 +104,20 @@ public:
     bool isOpen() const { return fd_ >= 0; }
 
     // 0 when the packet went out, EAGAIN when the socket buffer is full, else the errno.
-    int send(const QByteArray& packet) {
-        if (::send(fd_, packet.constData(), std::size_t(packet.size()),
-                   MSG_DONTWAIT | MSG_NOSIGNAL) == packet.size()) {
+    // A null address sends to the connected receiver.
+    int send(const QByteArray& packet, const QHostAddress& to = {}, std::uint16_t port = 0) {
+        ssize_t n = 0;
+        if (to.isNull()) {
+            n = ::send(fd_, packet.constData(), std::size_t(packet.size()),
+                       MSG_DONTWAIT | MSG_NOSIGNAL);
+        } else {
+            sockaddr_storage storage{};
+            const socklen_t length = toSockaddr(to, port, storage);
+            n = ::sendto(fd_, packet.constData(), std::size_t(packet.size()),
+                         MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&storage),
+                         length);
+        }
+        if (n == packet.size()) {
             return 0;
         }
         return errno == EWOULDBLOCK ? EAGAIN : errno;
@@ -113,8 +131,64 @@ public:
     }
 
 private:
+    int makeSocket(int family) {
+        fd_ = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        return fd_ < 0 ? errno : 0;
+    }
+
+    static socklen_t toSockaddr(const QHostAddress& address, std::uint16_t port,
+                                sockaddr_storage& storage) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+            auto* in = reinterpret_cast<sockaddr_in*>(&storage);
+            in->sin_family = AF_INET;
+            in->sin_port = htons(port);
+            in->sin_addr.s_addr = htonl(address.toIPv4Address());
+            return sizeof(sockaddr_in);
+        }
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(port);
+        const Q_IPV6ADDR a = address.toIPv6Address();
+        std::copy(std::begin(a.c), std::end(a.c), in6->sin6_addr.s6_addr);
+        in6->sin6_scope_id = address.scopeId().toUInt();
+        return sizeof(sockaddr_in6);
+    }
+
     int fd_ = -1;
 };
+
+std::uint16_t defaultPortOf(LedStream::Protocol protocol) {
+    switch (protocol) {
+    case LedStream::Protocol::Ddp:
+        return ddp::defaultPort;
+    case LedStream::Protocol::E131:
+        return e131::defaultPort;
+    case LedStream::Protocol::ArtNet:
+        return artnet::defaultPort;
+    }
+    return ddp::defaultPort;
+}
+
+// Two targets that send the same packets to the same place, whatever LEDs they show.
+bool sameDestination(const LedStream::Target& a, const LedStream::Target& b) {
+    return a.protocol == b.protocol && a.host == b.host && a.port == b.port &&
+           a.universe == b.universe && a.priority == b.priority &&
+           a.syncUniverse == b.syncUniverse && a.multicastTtl == b.multicastTtl;
+}
+
+// The LEDs of `region` out of a frame of columns x rows, black where it lies off it.
+QByteArray crop(const QByteArray& full, int columns, int rows, const QRect& region) {
+    QByteArray out(qsizetype(region.width()) * region.height() * 3, '\0');
+    const QRect inside = region & QRect(0, 0, columns, rows);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        std::copy_n(full.constData() + (qsizetype(y) * columns + inside.left()) * 3,
+                    qsizetype(inside.width()) * 3,
+                    out.data() + (qsizetype(y - region.top()) * region.width() +
+                                  (inside.left() - region.left())) *
+                                     3);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -139,134 +213,264 @@ protected:
     }
 };
 
+// One target and what sending to it needs.
+struct Output {
+    explicit Output(const LedStream::Target& t) : target(t), mapper(t.mapping) {}
+
+    std::uint16_t port() const {
+        return target.port != 0 ? target.port : defaultPortOf(target.protocol);
+    }
+    bool isE131() const { return target.protocol == LedStream::Protocol::E131; }
+
+    LedStream::Target target;
+    FrameMapper mapper;
+    Sender socket;
+    // The context of a host lookup: when it goes, so does the lookup's answer.
+    std::unique_ptr<QObject> lookup;
+    bool multicast = false;
+    bool connected = false;
+    std::optional<QByteArray> lastFrame; // none: the next tick sends
+    QByteArray streamData;               // what the stream last carried, for its end
+    bool streaming = false;              // E1.31 packets went out: the stream has to end
+    QElapsedTimer sinceSend;
+    std::uint8_t ddpSequence = 1;
+    std::uint8_t sequence = 0;
+    std::uint8_t syncSequence = 0;
+};
+
 class LedStreamPrivate {
 public:
-    LedStreamPrivate(LedStream* q, usrGlimmra* widget) : q(q), widget(widget), tick(q) {}
+    LedStreamPrivate(LedStream* q, usrGlimmra* widget) : q(q), widget(widget), tick(q) {
+        outputs.push_back(std::make_unique<Output>(LedStream::Target{}));
+    }
 
-    void restart();
-    void lookUp();
-    void useAddress(const QHostAddress& address);
+    void apply(QList<LedStream::Target> targets);
+    void start(Output& o);
+    void useAddress(Output& o, const QHostAddress& address);
     void onTick();
-    bool send(const QByteArray& frame);
-    void report(int kind, const QString& message);
+    bool send(Output& o, const QByteArray& frame, std::uint8_t options);
+    int sendOne(Output& o, const QByteArray& packet, const QHostAddress& to);
+    void end(Output& o);
+    void endAll();
+    void report(const QString& message);
+    QString cannotSend(const Output& o, int error) const;
     int periodMs() const { return (1000 + rate - 1) / rate; }
+    const LedStream::Target& first() const { return outputs.front()->target; }
 
     LedStream* q;
     QPointer<usrGlimmra> widget;
     PaintWatch paints;
-    Sender socket;
     QTimer tick;
     QElapsedTimer sinceSend;
-
-    LedStream::Protocol protocol = LedStream::Protocol::Ddp;
-    QString host;
-    std::uint16_t port = 0;
-    int universe = e131::firstUniverse;
-    LedMapping mapping;
-    FrameMapper mapper;
+    // Never empty: the first target is where setTarget() and its kin write.
+    std::vector<std::unique_ptr<Output>> outputs;
     int rate = LedStream::defaultRate;
-
-    bool connected = false;
-    int lookupId = -1;
-    QByteArray lastFrame;
     bool haveSent = false;
-    std::uint8_t ddpSequence = 1;
-    std::uint8_t e131Sequence = 0;
-    e131::Source source{QUuid::createUuid()};
+    std::optional<e131::Source> source; // read once the first E1.31 packet goes out
     std::uint64_t sent = 0;
     std::uint64_t dropped = 0;
-    std::set<int> reported;
+    std::set<QString> reported;
 };
 
-void LedStreamPrivate::report(int kind, const QString& message) {
-    if (reported.insert(kind).second) {
+void LedStreamPrivate::report(const QString& message) {
+    if (reported.insert(message).second) {
         Q_EMIT q->errorOccurred(message);
     }
 }
 
-void LedStreamPrivate::restart() {
-    if (lookupId >= 0) {
-        QHostInfo::abortHostLookup(lookupId);
-        lookupId = -1;
+QString LedStreamPrivate::cannotSend(const Output& o, int error) const {
+    return QStringLiteral("Die LED-Bilder an %1 Port %2 gehen nicht hinaus: %3")
+        .arg(o.target.host)
+        .arg(o.port())
+        .arg(reasonOf(error));
+}
+
+void LedStreamPrivate::apply(QList<LedStream::Target> targets) {
+    if (targets.isEmpty()) {
+        targets.append(LedStream::Target{});
     }
-    socket.close();
-    connected = false;
+    std::vector<std::unique_ptr<Output>> next;
+    for (const LedStream::Target& t : std::as_const(targets)) {
+        // A target that stays keeps its stream; one that only shows other LEDs too.
+        const auto kept = std::find_if(outputs.begin(), outputs.end(), [&](const auto& o) {
+            return o && sameDestination(o->target, t);
+        });
+        if (kept != outputs.end()) {
+            Output& o = **kept;
+            o.target = t;
+            o.mapper = FrameMapper(t.mapping);
+            o.lastFrame.reset();
+            next.push_back(std::move(*kept));
+        } else {
+            next.push_back(std::make_unique<Output>(t));
+        }
+    }
+    for (auto& o : outputs) {
+        if (o) {
+            end(*o);
+        }
+    }
+    outputs = std::move(next);
+    reported.clear();
     haveSent = false;
-    if (host.isEmpty()) {
-        tick.stop();
-        return;
+    paints.painted = true;
+    bool any = false;
+    for (auto& o : outputs) {
+        if (!o->connected) {
+            start(*o);
+        }
+        any = any || o->connected;
     }
-    if (QHostAddress address; address.setAddress(host)) {
-        useAddress(address);
-    } else {
-        lookUp();
+    if (any) {
+        tick.start(0);
+    } else if (std::none_of(outputs.begin(), outputs.end(),
+                            [](const auto& o) { return !o->target.host.isEmpty(); })) {
+        tick.stop();
     }
 }
 
-void LedStreamPrivate::lookUp() {
-    lookupId = QHostInfo::lookupHost(host, q, [this](const QHostInfo& info) {
-        lookupId = -1;
+void LedStreamPrivate::start(Output& o) {
+    o.lookup.reset();
+    const QString& host = o.target.host;
+    if (host.isEmpty()) {
+        return;
+    }
+    if (o.isE131() && host.compare(QLatin1String("multicast"), Qt::CaseInsensitive) == 0) {
+        useAddress(o, e131::multicastGroup(o.target.universe));
+        return;
+    }
+    if (QHostAddress address; address.setAddress(host)) {
+        useAddress(o, address);
+        return;
+    }
+    Output* out = &o;
+    o.lookup = std::make_unique<QObject>();
+    QHostInfo::lookupHost(host, o.lookup.get(), [this, out](const QHostInfo& info) {
+        out->lookup.release()->deleteLater(); // done with it, but it is calling us
         const QList<QHostAddress> addresses = info.addresses();
         // A controller on the local network has an IPv4 address; take one if there is.
         const auto v4 = std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {
             return a.protocol() == QAbstractSocket::IPv4Protocol;
         });
         if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
-            report(1, QStringLiteral("Der Rechner „%1“ ist unbekannt.").arg(host));
+            report(QStringLiteral("Der Rechner „%1“ ist unbekannt.").arg(out->target.host));
             return;
         }
-        useAddress(v4 != addresses.end() ? *v4 : addresses.constFirst());
+        useAddress(*out, v4 != addresses.end() ? *v4 : addresses.constFirst());
     });
 }
 
-void LedStreamPrivate::useAddress(const QHostAddress& address) {
-    if (const int error = socket.open(address, q->port())) {
-        report(100 + error, QStringLiteral("Die LED-Bilder an %1 Port %2 gehen nicht hinaus: %3")
-                                .arg(host)
-                                .arg(q->port())
-                                .arg(reasonOf(error)));
+void LedStreamPrivate::useAddress(Output& o, const QHostAddress& address) {
+    o.multicast =
+        o.isE131() && address.protocol() == QAbstractSocket::IPv4Protocol && address.isMulticast();
+    if (const int error = o.multicast ? o.socket.openMulticast(o.target.multicastTtl)
+                                      : o.socket.open(address, o.port())) {
+        report(cannotSend(o, error));
         return;
     }
-    connected = true;
+    o.connected = true;
     tick.start(0);
 }
 
-bool LedStreamPrivate::send(const QByteArray& frame) {
+int LedStreamPrivate::sendOne(Output& o, const QByteArray& packet, const QHostAddress& to) {
+    const int error = o.multicast ? o.socket.send(packet, to, o.port()) : o.socket.send(packet);
+    if (error != 0 && error != EAGAIN) {
+        report(cannotSend(o, error));
+    }
+    return error;
+}
+
+bool LedStreamPrivate::send(Output& o, const QByteArray& frame, std::uint8_t options) {
+    const LedStream::Target& t = o.target;
     QList<QByteArray> packets;
-    if (protocol == LedStream::Protocol::Ddp) {
-        packets = ddp::packets(frame, ddpSequence);
-    } else {
-        packets = e131::packets(frame, universe, ++e131Sequence, source);
+    int firstUniverse = 0;
+    switch (t.protocol) {
+    case LedStream::Protocol::Ddp:
+        packets = ddp::packets(frame, o.ddpSequence);
+        break;
+    case LedStream::Protocol::E131:
+        if (!source) {
+            source = e131::Source{e131::configuredCid()};
+        }
+        firstUniverse = std::max(t.universe, e131::firstUniverse);
+        {
+            e131::Source s = *source;
+            s.priority =
+                static_cast<std::uint8_t>(std::clamp<int>(t.priority, 0, e131::maxPriority));
+            packets = e131::packets(frame, firstUniverse, ++o.sequence, s, options,
+                                    std::clamp(t.syncUniverse, 0, e131::lastUniverse));
+        }
         if (packets.isEmpty()) {
-            report(2, QStringLiteral("Das Bild von %1 LEDs passt ab Universum %2 nicht mehr in "
-                                     "die Universen bis %3.")
-                          .arg(frame.size() / 3)
-                          .arg(universe)
-                          .arg(e131::lastUniverse));
+            report(QStringLiteral("Das Bild von %1 LEDs passt ab Universum %2 nicht mehr in "
+                                  "die Universen bis %3.")
+                       .arg(frame.size() / 3)
+                       .arg(firstUniverse)
+                       .arg(e131::lastUniverse));
+            return false;
+        }
+        break;
+    case LedStream::Protocol::ArtNet:
+        // 0 would tell the node not to order the packets: 1 to 255.
+        o.sequence = static_cast<std::uint8_t>(o.sequence % 255 + 1);
+        firstUniverse = t.universe;
+        packets = artnet::packets(frame, firstUniverse, o.sequence);
+        if (packets.isEmpty()) {
+            report(QStringLiteral("Das Bild von %1 LEDs passt ab Universum %2 nicht mehr in "
+                                  "die Universen bis %3.")
+                       .arg(frame.size() / 3)
+                       .arg(firstUniverse)
+                       .arg(artnet::lastPortAddress));
+            return false;
+        }
+        break;
+    }
+    for (qsizetype i = 0; i < packets.size(); ++i) {
+        const QHostAddress to =
+            o.multicast ? e131::multicastGroup(firstUniverse + int(i)) : QHostAddress();
+        if (sendOne(o, packets[i], to) != 0) {
+            // The rest of the frame would be torn; the next tick sends the picture anew.
+            ++dropped;
             return false;
         }
     }
-    for (const QByteArray& packet : std::as_const(packets)) {
-        const int error = socket.send(packet);
-        if (error == 0) {
-            continue;
+    if (o.isE131()) {
+        o.streaming = true;
+        o.streamData = frame;
+    }
+    if (t.syncUniverse > 0 && !(options & e131::optionStreamTerminated)) {
+        if (o.isE131()) {
+            const int universe = std::min(t.syncUniverse, e131::lastUniverse);
+            sendOne(o, e131::syncPacket(source->cid, ++o.syncSequence, universe),
+                    o.multicast ? e131::multicastGroup(universe) : QHostAddress());
+        } else if (t.protocol == LedStream::Protocol::ArtNet) {
+            sendOne(o, artnet::syncPacket(), {});
         }
-        if (error != EAGAIN) {
-            report(100 + error,
-                   QStringLiteral("Die LED-Bilder an %1 Port %2 gehen nicht hinaus: %3")
-                       .arg(host)
-                       .arg(q->port())
-                       .arg(reasonOf(error)));
-        }
-        // The rest of the frame would be torn; the next tick sends the picture anew.
-        ++dropped;
-        return false;
     }
     return true;
 }
 
+void LedStreamPrivate::end(Output& o) {
+    if (o.streaming && o.connected) {
+        for (int i = 0; i < e131::terminatedPackets; ++i) {
+            send(o, o.streamData, e131::optionStreamTerminated);
+        }
+    }
+    o.streaming = false;
+    o.connected = false;
+    o.lastFrame.reset();
+    o.socket.close();
+    o.lookup.reset();
+}
+
+void LedStreamPrivate::endAll() {
+    for (auto& o : outputs) {
+        end(*o);
+    }
+}
+
 void LedStreamPrivate::onTick() {
-    if (!widget || !connected) {
+    if (!widget ||
+        std::none_of(outputs.begin(), outputs.end(), [](const auto& o) { return o->connected; })) {
         return;
     }
     const qint64 since = haveSent ? sinceSend.elapsed() : periodMs();
@@ -275,25 +479,50 @@ void LedStreamPrivate::onTick() {
         tick.start(int(periodMs() - since));
         return;
     }
-    const bool keepAlive = protocol == LedStream::Protocol::E131 && since >= e131KeepAliveMs;
-    if (haveSent && !keepAlive && !lastFrame.isEmpty() && !paints.painted &&
-        PaintWatch::onScreen(*widget)) {
+    const auto keepAlive = [](const Output& o) {
+        return o.streaming && o.sinceSend.elapsed() >= e131KeepAliveMs;
+    };
+    const bool allStanding = std::all_of(outputs.begin(), outputs.end(), [&](const auto& o) {
+        return !o->connected || (o->lastFrame && !keepAlive(*o));
+    });
+    if (haveSent && allStanding && !paints.painted && PaintWatch::onScreen(*widget)) {
         tick.start(periodMs());
         return;
     }
     paints.painted = false;
-    const QByteArray frame = mapper.map(captureFrame(*widget), widget->Columns(), widget->Rows());
-    if (!haveSent || frame != lastFrame || keepAlive) {
+    const int columns = widget->Columns();
+    const int rows = widget->Rows();
+    const QByteArray full = captureFrame(*widget);
+    bool tried = false;
+    bool sentOne = false;
+    for (auto& out : outputs) {
+        Output& o = *out;
+        if (!o.connected) {
+            continue;
+        }
+        const QRect& region = o.target.region;
+        const QByteArray frame = region.isNull() ? o.mapper.map(full, columns, rows)
+                                                 : o.mapper.map(crop(full, columns, rows, region),
+                                                                region.width(), region.height());
+        if (o.lastFrame && *o.lastFrame == frame && !keepAlive(o)) {
+            continue;
+        }
+        tried = true;
+        o.sinceSend.start();
+        if (send(o, frame, 0)) {
+            o.lastFrame = frame;
+            sentOne = true;
+        } else {
+            o.lastFrame.reset();
+        }
+    }
+    if (tried) {
         sinceSend.start();
         haveSent = true;
-        if (send(frame)) {
-            lastFrame = frame;
-            ++sent;
-            Q_EMIT q->frameSent();
-        } else {
-            // Differs from every picture, so the next tick tries again.
-            lastFrame.clear();
-        }
+    }
+    if (sentOne) {
+        ++sent;
+        Q_EMIT q->frameSent();
     }
     tick.start(periodMs());
 }
@@ -304,57 +533,75 @@ LedStream::LedStream(usrGlimmra* widget, QObject* parent)
     d_->tick.setTimerType(Qt::PreciseTimer);
     connect(&d_->tick, &QTimer::timeout, this, [this] { d_->onTick(); });
     if (widget) {
-        connect(widget, &QObject::destroyed, this, [this] { d_->tick.stop(); });
+        connect(widget, &QObject::destroyed, this, [this] {
+            d_->tick.stop();
+            d_->endAll();
+        });
         widget->installEventFilter(&d_->paints);
+    }
+    // A program may end without destroying its windows; its streams end all the same.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            d_->tick.stop();
+            d_->endAll();
+        });
     }
 }
 
 LedStream::~LedStream() {
-    if (d_->lookupId >= 0) {
-        QHostInfo::abortHostLookup(d_->lookupId);
-    }
+    d_->endAll();
 }
 
 void LedStream::setTarget(Protocol protocol, const QString& host, std::uint16_t port) {
-    d_->protocol = protocol;
-    d_->host = host;
-    d_->port = port;
-    d_->reported.clear();
-    d_->restart();
+    QList<Target> all = targets();
+    all.first().protocol = protocol;
+    all.first().host = host;
+    all.first().port = port;
+    setTargets(all);
+}
+
+void LedStream::setTargets(const QList<Target>& targets) {
+    d_->apply(targets);
+}
+
+QList<LedStream::Target> LedStream::targets() const {
+    QList<Target> out;
+    for (const auto& o : d_->outputs) {
+        out.append(o->target);
+    }
+    return out;
 }
 
 LedStream::Protocol LedStream::protocol() const {
-    return d_->protocol;
+    return d_->first().protocol;
 }
 
 QString LedStream::host() const {
-    return d_->host;
+    return d_->first().host;
 }
 
 std::uint16_t LedStream::port() const {
-    if (d_->port != 0) {
-        return d_->port;
-    }
-    return d_->protocol == Protocol::Ddp ? ddp::defaultPort : e131::defaultPort;
+    return d_->outputs.front()->port();
 }
 
 void LedStream::setUniverse(int universe) {
-    d_->universe = std::clamp(universe, e131::firstUniverse, e131::lastUniverse);
-    d_->haveSent = false;
+    QList<Target> all = targets();
+    all.first().universe = std::clamp(universe, 0, e131::lastUniverse);
+    setTargets(all);
 }
 
 int LedStream::universe() const {
-    return d_->universe;
+    return d_->first().universe;
 }
 
 void LedStream::setMapping(const LedMapping& mapping) {
-    d_->mapping = mapping;
-    d_->mapper = FrameMapper(mapping);
-    d_->paints.painted = true; // the same LEDs give another frame
+    QList<Target> all = targets();
+    all.first().mapping = mapping;
+    setTargets(all);
 }
 
 LedMapping LedStream::mapping() const {
-    return d_->mapping;
+    return d_->first().mapping;
 }
 
 void LedStream::setRate(int framesPerSecond) {

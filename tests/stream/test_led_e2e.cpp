@@ -2,8 +2,8 @@
 // its own X server with --led-output, while glimmra-led listens on the loopback and
 // prints what arrives. The ticker scrolls under the rate cap, a painted dot arrives in
 // the drawing colour, the clock's frames show its time, over DDP and E1.31.
-#include <Glimmra/usrGlimmra.h>
 #include "xsession.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>

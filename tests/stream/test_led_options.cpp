@@ -39,32 +39,36 @@ private slots:
         QFETCH(int, port);
         QFETCH(int, universe);
         Arguments a;
-        a.output = url;
+        a.outputs = QStringList{url};
         const auto parsed = ledoutput::parseArguments(a);
         const Settings* s = std::get_if<Settings>(&parsed);
         QVERIFY2(s, s ? "" : qPrintable(std::get<QString>(parsed)));
-        QCOMPARE(int(s->protocol), protocol);
-        QCOMPARE(s->host, host);
-        QCOMPARE(int(s->port), port);
-        QCOMPARE(s->universe, universe);
+        QCOMPARE(s->targets.size(), 1);
+        const glimmra::LedStream::Target& t = s->targets[0];
+        QCOMPARE(int(t.protocol), protocol);
+        QCOMPARE(t.host, host);
+        QCOMPARE(int(t.port), port);
+        QCOMPARE(t.universe, universe);
         QCOMPARE(s->rate, 40);
-        QCOMPARE(s->mapping.brightness, 100);
+        QCOMPARE(t.mapping.brightness, 100);
+        QVERIFY(t.region.isNull());
     }
 
     void mappingOptions() {
         Arguments a;
-        a.output = QStringLiteral("ddp://h");
+        a.outputs = QStringList{QStringLiteral("ddp://h")};
         a.layout = QStringLiteral("serpentine");
         a.origin = QStringLiteral("bottom-right");
         a.brightness = QStringLiteral("35");
         a.rate = QStringLiteral("200");
         a.gamma = QStringLiteral("2.2");
         const Settings s = std::get<Settings>(ledoutput::parseArguments(a));
-        QCOMPARE(s.mapping.layout, glimmra::LedLayout::Serpentine);
-        QCOMPARE(s.mapping.origin, glimmra::LedOrigin::BottomRight);
-        QCOMPARE(s.mapping.brightness, 35);
+        const glimmra::LedMapping& m = s.targets.at(0).mapping;
+        QCOMPARE(m.layout, glimmra::LedLayout::Serpentine);
+        QCOMPARE(m.origin, glimmra::LedOrigin::BottomRight);
+        QCOMPARE(m.brightness, 35);
         QCOMPARE(s.rate, 200);
-        QCOMPARE(s.mapping.gamma, 2.2);
+        QCOMPARE(m.gamma, 2.2);
     }
 
     void badOptions_data() {
@@ -119,10 +123,10 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, message);
         Arguments a;
-        a.output = QStringLiteral("ddp://h");
+        a.outputs = QStringList{QStringLiteral("ddp://h")};
         for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
             if (QLatin1String(o.name) == QStringLiteral("led-") + field) {
-                a.*o.field = value;
+                o.field ? void(a.*o.field = value) : void(a.outputs = QStringList{value});
             }
         }
         const auto parsed = ledoutput::parseArguments(a);
@@ -149,7 +153,9 @@ private slots:
             syntax, QStringLiteral("1.0.0"));
         QCOMPARE(int(line.action), int(about::CommandLine::Action::Run));
         QCOMPARE(line.file, QStringLiteral("text.txt"));
-        QCOMPARE(line.led.output, QStringLiteral("ddp://b")); // the last one counts
+        // Every output counts, in its order.
+        QCOMPARE(line.led.outputs,
+                 (QStringList{QStringLiteral("ddp://a"), QStringLiteral("ddp://b")}));
         QCOMPARE(line.led.rate, QStringLiteral("25"));
         QVERIFY(line.led.layout.isNull());
 
