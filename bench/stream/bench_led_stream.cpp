@@ -1,7 +1,8 @@
 // The GUI thread's cost of a ticker tick with the LED stream on against off. The
 // ticker's own 10 ms timer drives the engine and the widget paints through the event
 // loop, as in the program; with the stream on, it looks at the widget 40 times a second
-// and sends each change by DDP to a socket on the loopback that nobody reads (the
+// and sends each change by DDP to one socket on the loopback that nobody reads, or
+// to four, each a quarter of the ticker's columns, as a wall of four controllers (the
 // kernel's loopback delivery is charged to the sender, more than a real network card
 // costs). Blocks of 50 ticks (half a second) alternate off and on, each measured as the
 // thread's own CPU time; the ratio is the median of the ratios of neighbouring blocks,
@@ -110,16 +111,24 @@ void tickerTicks(benchmark::State& state) {
         loop.exec();
         r.offNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
 
-        std::vector<std::unique_ptr<glimmra::LedStream>> streams;
-        for (const auto& sink : sinks) {
-            streams.push_back(std::make_unique<glimmra::LedStream>(&widget));
-            streams.back()->setTarget(glimmra::LedStream::Protocol::Ddp,
-                                      QStringLiteral("127.0.0.1"), sink->port());
+        // Several outputs are a wall: each sends its own columns of the display.
+        glimmra::LedStream stream(&widget);
+        QList<glimmra::LedStream::Target> targets;
+        const int width = widget.Columns() / outputs;
+        for (int i = 0; i < outputs; ++i) {
+            glimmra::LedStream::Target t;
+            t.host = QStringLiteral("127.0.0.1");
+            t.port = sinks[std::size_t(i)]->port();
+            if (outputs > 1) {
+                t.region = QRect(i * width, 0, width, widget.Rows());
+            }
+            targets.append(t);
         }
+        stream.setTargets(targets);
         start = threadCpuNs();
         loop.exec();
         r.onNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
-        frames += streams.front()->framesSent();
+        frames += stream.framesSent();
     }
     timer.stop();
     r.framesPerSecond = double(frames) / (double(state.iterations()) * ticksPerBlock / 100.0);

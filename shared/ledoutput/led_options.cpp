@@ -230,7 +230,11 @@ std::variant<Settings, QString> parseArguments(const Arguments& arguments) {
     for (const QString& text : arguments.outputs) {
         // The same controller twice would get every frame twice, and each half of a wall
         // its own URL: a repeated one is a slip.
-        const QString same = QUrl(text).adjusted(QUrl::StripTrailingSlash).toString();
+        QUrl url(text);
+        if (url.path() == u'/') {
+            url.setPath(QString());
+        }
+        const QString same = url.toString(); // the scheme and host in small letters
         if (seen.contains(same)) {
             return QStringLiteral("Die LED-Ausgabe %1 ist zweimal angegeben.").arg(quoted(text));
         }

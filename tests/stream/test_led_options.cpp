@@ -31,6 +31,13 @@ private slots:
         QTest::newRow("e131 with port and universe")
             << "e131://10.0.0.8:6000?universe=63999" << int(Protocol::E131) << "10.0.0.8" << 6000
             << 63999;
+        QTest::newRow("e131 multicast")
+            << "e131://multicast?universe=5" << int(Protocol::E131) << "multicast" << 0 << 5;
+        QTest::newRow("artnet, port address 0 by default")
+            << "artnet://10.0.0.9" << int(Protocol::ArtNet) << "10.0.0.9" << 0 << 0;
+        QTest::newRow("artnet, the last port address")
+            << "artnet://10.0.0.9:6455?universe=32767" << int(Protocol::ArtNet) << "10.0.0.9"
+            << 6455 << 32767;
     }
     void goodOutputs() {
         QFETCH(QString, url);
@@ -99,6 +106,39 @@ private slots:
         QTest::newRow("universe 0") << "output"
                                     << "e131://h?universe=0"
                                     << "Das Universum „0“ liegt nicht zwischen 1 und 63999.";
+        QTest::newRow("priority 201")
+            << "output"
+            << "e131://h?priority=201"
+            << "Die LED-Ausgabe „e131://h?priority=201“: Die Priorität „201“ liegt nicht "
+               "zwischen 0 und 200.";
+        QTest::newRow("priority on ddp") << "output"
+                                         << "ddp://h?priority=10"
+                                         << "enthält die unbekannte Angabe „priority“";
+        QTest::newRow("sync past the last") << "output"
+                                            << "e131://h?sync=64000"
+                                            << "Das Sync-Universum „64000“ liegt nicht zwischen";
+        QTest::newRow("artnet sync 2") << "output"
+                                       << "artnet://h?sync=2"
+                                       << "Die Angabe sync „2“ liegt nicht zwischen 0 und 1.";
+        QTest::newRow("ttl 0") << "output"
+                               << "e131://multicast?ttl=0"
+                               << "Die Reichweite ttl „0“ liegt nicht zwischen 1 und 255.";
+        QTest::newRow("artnet universe past 32767")
+            << "output"
+            << "artnet://h?universe=32768"
+            << "Das Universum „32768“ liegt nicht zwischen 0 und 32767.";
+        QTest::newRow("region of three") << "output"
+                                         << "ddp://h?region=0,0,60"
+                                         << "Der Ausschnitt „0,0,60“ ist nicht X,Y,BREITE,HÖHE";
+        QTest::newRow("region of no width") << "output"
+                                            << "ddp://h?region=0,0,0,30"
+                                            << "Der Ausschnitt „0,0,0,30“";
+        QTest::newRow("a parameter twice") << "output"
+                                           << "ddp://h?region=0,0,1,1&region=1,1,1,1"
+                                           << "nennt die Angabe „region“ zweimal";
+        QTest::newRow("layout in the URL") << "output"
+                                           << "ddp://h?layout=snake"
+                                           << "Die Verkettung „snake“ gibt es nicht";
         QTest::newRow("layout") << "layout"
                                 << "snake"
                                 << "Die Verkettung „snake“ gibt es nicht";
@@ -133,6 +173,59 @@ private slots:
         QVERIFY(std::holds_alternative<QString>(parsed));
         QVERIFY2(std::get<QString>(parsed).contains(message),
                  qPrintable(std::get<QString>(parsed)));
+    }
+
+    void aWallOfControllers() {
+        // Four panels of 60 x 30, each its own controller, layout and origin; the
+        // --led-* options are the defaults each URL may change.
+        Arguments a;
+        a.outputs =
+            QStringList{"e131://10.0.0.11?universe=1&region=0,0,60,30",
+                        "e131://10.0.0.12?universe=1&region=60,0,60,30&origin=top-right",
+                        "e131://10.0.0.13?universe=1&region=0,30,60,30&layout=rows&brightness=80",
+                        "artnet://10.0.0.14?universe=16&region=60,30,60,30&gamma=2.2"};
+        a.layout = QStringLiteral("serpentine");
+        a.brightness = QStringLiteral("50");
+        const auto parsed = ledoutput::parseArguments(a);
+        const Settings* s = std::get_if<Settings>(&parsed);
+        QVERIFY2(s, s ? "" : qPrintable(std::get<QString>(parsed)));
+        QCOMPARE(s->targets.size(), 4);
+        QCOMPARE(s->targets[0].region, QRect(0, 0, 60, 30));
+        QCOMPARE(s->targets[3].region, QRect(60, 30, 60, 30));
+        QCOMPARE(s->targets[0].mapping.layout, glimmra::LedLayout::Serpentine);
+        QCOMPARE(s->targets[1].mapping.origin, glimmra::LedOrigin::TopRight);
+        QCOMPARE(s->targets[1].mapping.brightness, 50);
+        QCOMPARE(s->targets[2].mapping.layout, glimmra::LedLayout::Rows);
+        QCOMPARE(s->targets[2].mapping.brightness, 80);
+        QCOMPARE(s->targets[3].mapping.gamma, 2.2);
+        QCOMPARE(int(s->targets[3].protocol), int(Protocol::ArtNet));
+        QCOMPARE(s->targets[3].universe, 16);
+        QCOMPARE(s->targets[0].priority, 100);
+        QCOMPARE(s->targets[0].multicastTtl, 1);
+    }
+
+    void e131Parameters() {
+        Arguments a;
+        a.outputs = QStringList{"e131://239.255.0.1?universe=3&priority=0&sync=7&ttl=4"};
+        const Settings s = std::get<Settings>(ledoutput::parseArguments(a));
+        QCOMPARE(s.targets[0].priority, 0);
+        QCOMPARE(s.targets[0].syncUniverse, 7);
+        QCOMPARE(s.targets[0].multicastTtl, 4);
+    }
+
+    void theSameOutputTwiceIsRefused_data() {
+        QTest::addColumn<QStringList>("outputs");
+        QTest::newRow("the same text") << QStringList{"ddp://h", "ddp://h"};
+        QTest::newRow("the scheme's case and a slash") << QStringList{"ddp://h", "DDP://h/"};
+    }
+    void theSameOutputTwiceIsRefused() {
+        QFETCH(QStringList, outputs);
+        Arguments a;
+        a.outputs = outputs;
+        const auto parsed = ledoutput::parseArguments(a);
+        QVERIFY(std::holds_alternative<QString>(parsed));
+        QCOMPARE(std::get<QString>(parsed),
+                 QStringLiteral("Die LED-Ausgabe „%1“ ist zweimal angegeben.").arg(outputs[1]));
     }
 
     void mappingWithoutOutputIsSaid() {
