@@ -38,16 +38,24 @@ struct OptionSpec {
 
 inline const std::array<OptionSpec, 6> optionSpecs = {{
     {"led-output", "URL",
-     "Spiegelt die Anzeige auf eine LED-Matrix im Netz:\n"
-     "ddp://RECHNER[:PORT],\n"
-     "e131://RECHNER[:PORT]?universe=N (sACN; RECHNER\n"
-     "  auch multicast oder eine Multicast-Adresse),\n"
-     "artnet://RECHNER[:PORT]?universe=N (Art-Net).\n"
-     "Angaben: &universe=N, &region=X,Y,B,H,\n"
-     "&layout=ART, &origin=ECKE, &brightness=PROZENT,\n"
-     "&gamma=WERT; E1.31: &priority=0..200, &sync=U,\n"
-     "&ttl=N; Art-Net: &sync=1. Mehrmals: je\n"
-     "Controller eine Ausgabe.",
+     "Spiegelt die Anzeige auf eine LED-Matrix im Netz;\n"
+     "mehrmals gegeben auf mehrere (eine LED-Wand):\n"
+     "ddp://RECHNER[:PORT]   DDP, Port 4048\n"
+     "e131://RECHNER[:PORT]?universe=N\n"
+     "    E1.31 (sACN), Port 5568, ab Universum N\n"
+     "    (Vorgabe 1); RECHNER multicast oder eine\n"
+     "    Multicast-Adresse: jedes Universum an seine\n"
+     "    Gruppe 239.255.x.y\n"
+     "artnet://RECHNER[:PORT]?universe=N\n"
+     "    Art-Net, Port 6454, ab der Port-Adresse N\n"
+     "    (0 bis 32767, Vorgabe 0)\n"
+     "Angaben nach ? und &:\n"
+     "region=X,Y,B,H   nur dieser Ausschnitt, in LEDs\n"
+     "layout=, origin=, brightness=, gamma=\n"
+     "    wie die Optionen unten, für diese Ausgabe\n"
+     "E1.31: priority=0..200 (Vorgabe 100), sync=U\n"
+     "    (Sync-Universum), ttl=N (Multicast, Vorgabe 1)\n"
+     "Art-Net: sync=1 (ArtSync nach jedem Bild)",
      nullptr},
     {"led-layout", "ART", "Verkettung der LEDs: rows (jede Zeile gleich)\noder serpentine.",
      &Arguments::layout},
