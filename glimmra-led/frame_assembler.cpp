@@ -82,16 +82,16 @@ std::optional<QByteArray> E131Assembler::add(const QByteArray& packet) {
 }
 
 // A preview is not shown, and a stream's end is said once, after the frame before it.
-std::optional<std::optional<QByteArray>> E131Assembler::options(unsigned options) {
+std::optional<std::optional<QByteArray>> E131Assembler::options(unsigned flags) {
     constexpr unsigned preview = 0x80;
     constexpr unsigned terminated = 0x40;
-    if (options & terminated) {
+    if (flags & terminated) {
         endPending_ = endPending_ || !ended_;
         ended_ = true;
         return flush();
     }
     ended_ = false;
-    if (options & preview) {
+    if (flags & preview) {
         return std::optional<QByteArray>();
     }
     return std::nullopt;

@@ -40,7 +40,7 @@ public:
 
 private:
     // What the options byte makes of the packet: nothing (go on), or the answer.
-    std::optional<std::optional<QByteArray>> options(unsigned options);
+    std::optional<std::optional<QByteArray>> options(unsigned flags);
 
     int first_;
     int sequence_ = -1;
