@@ -3,11 +3,11 @@
 // loop, as in the program; with the stream on, it looks at the widget 40 times a second
 // and sends each change by DDP to one socket on the loopback that nobody reads, or
 // to four, each a quarter of the ticker's columns, as a wall of four controllers (the
-// kernel's loopback delivery is charged to the sender, more than a real network card
-// costs). Blocks of 50 ticks (half a second) alternate off and on, each measured as the
-// thread's own CPU time; the ratio is the median of the ratios of neighbouring blocks,
-// so that a machine whose load drifts moves both sides of each ratio alike. Also one frame of
-// dotpaint's 120 x 120 canvas: capture, order, packets.
+// kernel's loopback delivery is charged to the sending thread, the stream's own, more
+// than a real network card costs). Blocks of 50 ticks (half a second) alternate off and on, each
+// measured as the thread's own CPU time; the ratio is the median of the ratios of neighbouring
+// blocks, so that a machine whose load drifts moves both sides of each ratio alike. Also one frame
+// of dotpaint's 120 x 120 canvas: capture, order, packets.
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
 #include <Glimmra/usrGlimmra.h>

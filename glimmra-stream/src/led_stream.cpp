@@ -2,6 +2,7 @@
 
 #include "Glimmra/LedPackets.h"
 #include "frame_mapper.h"
+#include "send_queue.h"
 #include <Glimmra/usrGlimmra.h>
 
 #include <QCoreApplication>
@@ -56,106 +57,6 @@ QString reasonOf(int error) {
         return QStringLiteral("Das System meldet den Fehler Nummer %1.").arg(error);
     }
 }
-
-// A UDP socket to one receiver, connected so that the kernel reports a receiver that
-// refuses the data, or unconnected for multicast, where each universe has its own group;
-// it never waits.
-class Sender {
-public:
-    Sender() = default;
-    Sender(const Sender&) = delete;
-    Sender& operator=(const Sender&) = delete;
-    ~Sender() { close(); }
-
-    // 0 on success, else the errno of the failure.
-    int open(const QHostAddress& address, std::uint16_t port) {
-        close();
-        sockaddr_storage storage{};
-        const socklen_t length = toSockaddr(address, port, storage);
-        if (const int error = makeSocket(storage.ss_family)) {
-            return error;
-        }
-        // Art-Net nodes are often reached by the network's broadcast address.
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&storage), length) != 0) {
-            const int error = errno;
-            close();
-            return error;
-        }
-        return 0;
-    }
-
-    // An IPv4 socket for multicast groups, whose packets take at most `ttl` hops.
-    int openMulticast(int ttl) {
-        close();
-        if (const int error = makeSocket(AF_INET)) {
-            return error;
-        }
-        const int hops = std::clamp(ttl, 1, 255);
-        if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_TTL, &hops, sizeof hops) != 0) {
-            const int error = errno;
-            close();
-            return error;
-        }
-        return 0;
-    }
-
-    bool isOpen() const { return fd_ >= 0; }
-
-    // 0 when the packet went out, EAGAIN when the socket buffer is full, else the errno.
-    // A null address sends to the connected receiver.
-    int send(const QByteArray& packet, const QHostAddress& to = {}, std::uint16_t port = 0) {
-        ssize_t n = 0;
-        if (to.isNull()) {
-            n = ::send(fd_, packet.constData(), std::size_t(packet.size()),
-                       MSG_DONTWAIT | MSG_NOSIGNAL);
-        } else {
-            sockaddr_storage storage{};
-            const socklen_t length = toSockaddr(to, port, storage);
-            n = ::sendto(fd_, packet.constData(), std::size_t(packet.size()),
-                         MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&storage),
-                         length);
-        }
-        if (n == packet.size()) {
-            return 0;
-        }
-        return errno == EWOULDBLOCK ? EAGAIN : errno;
-    }
-
-    void close() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int makeSocket(int family) {
-        fd_ = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        return fd_ < 0 ? errno : 0;
-    }
-
-    static socklen_t toSockaddr(const QHostAddress& address, std::uint16_t port,
-                                sockaddr_storage& storage) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            auto* in = reinterpret_cast<sockaddr_in*>(&storage);
-            in->sin_family = AF_INET;
-            in->sin_port = htons(port);
-            in->sin_addr.s_addr = htonl(address.toIPv4Address());
-            return sizeof(sockaddr_in);
-        }
-        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-        in6->sin6_family = AF_INET6;
-        in6->sin6_port = htons(port);
-        const Q_IPV6ADDR a = address.toIPv6Address();
-        std::copy(std::begin(a.c), std::end(a.c), in6->sin6_addr.s6_addr);
-        in6->sin6_scope_id = address.scopeId().toUInt();
-        return sizeof(sockaddr_in6);
-    }
-
-    int fd_ = -1;
-};
 
 std::uint16_t defaultPortOf(LedStream::Protocol protocol) {
     switch (protocol) {
@@ -224,7 +125,10 @@ struct Output {
 
     LedStream::Target target;
     FrameMapper mapper;
-    Sender socket;
+    // Shared with the packets still queued, so that it closes once they are out.
+    std::shared_ptr<Sender> socket;
+    std::uint64_t id = 0;     // for the sending thread's reports
+    std::uint64_t serial = 0; // the last frame queued
     // The context of a host lookup: when it goes, so does the lookup's answer.
     std::unique_ptr<QObject> lookup;
     bool multicast = false;
@@ -240,8 +144,22 @@ struct Output {
 
 class LedStreamPrivate {
 public:
-    LedStreamPrivate(LedStream* q, usrGlimmra* widget) : q(q), widget(widget), tick(q) {
-        outputs.push_back(std::make_unique<Output>(LedStream::Target{}));
+    LedStreamPrivate(LedStream* q, usrGlimmra* widget)
+        : q(q), widget(widget), tick(q),
+          queue(std::make_unique<SendQueue>(
+              [this](std::uint64_t target, std::uint64_t serial, int error) {
+                  // On the sending thread: the rest is the GUI thread's.
+                  QMetaObject::invokeMethod(
+                      this->q, [this, target, serial, error] { failed(target, serial, error); },
+                      Qt::QueuedConnection);
+              })) {
+        outputs.push_back(newOutput(LedStream::Target{}));
+    }
+
+    std::unique_ptr<Output> newOutput(const LedStream::Target& t) {
+        auto o = std::make_unique<Output>(t);
+        o->id = ++lastId;
+        return o;
     }
 
     void apply(QList<LedStream::Target> targets);
@@ -249,7 +167,7 @@ public:
     void useAddress(Output& o, const QHostAddress& address);
     void onTick();
     bool send(Output& o, const QByteArray& frame, std::uint8_t options);
-    int sendOne(Output& o, const QByteArray& packet, const QHostAddress& to);
+    void failed(std::uint64_t target, std::uint64_t serial, int error);
     void end(Output& o);
     void endAll();
     void report(const QString& message);
@@ -269,7 +187,9 @@ public:
     std::optional<e131::Source> source; // read once the first E1.31 packet goes out
     std::uint64_t sent = 0;
     std::uint64_t dropped = 0;
+    std::uint64_t lastId = 0;
     std::set<QString> reported;
+    std::unique_ptr<SendQueue> queue;
 };
 
 void LedStreamPrivate::report(const QString& message) {
@@ -302,7 +222,7 @@ void LedStreamPrivate::apply(QList<LedStream::Target> targets) {
             o.lastFrame.reset();
             next.push_back(std::move(*kept));
         } else {
-            next.push_back(std::make_unique<Output>(t));
+            next.push_back(newOutput(t));
         }
     }
     for (auto& o : outputs) {
@@ -363,21 +283,31 @@ void LedStreamPrivate::start(Output& o) {
 void LedStreamPrivate::useAddress(Output& o, const QHostAddress& address) {
     o.multicast =
         o.isE131() && address.protocol() == QAbstractSocket::IPv4Protocol && address.isMulticast();
-    if (const int error = o.multicast ? o.socket.openMulticast(o.target.multicastTtl)
-                                      : o.socket.open(address, o.port())) {
+    auto socket = std::make_shared<Sender>();
+    if (const int error = o.multicast ? socket->openMulticast(o.target.multicastTtl)
+                                      : socket->open(address, o.port())) {
         report(cannotSend(o, error));
         return;
     }
+    o.socket = std::move(socket);
     o.connected = true;
     tick.start(0);
 }
 
-int LedStreamPrivate::sendOne(Output& o, const QByteArray& packet, const QHostAddress& to) {
-    const int error = o.multicast ? o.socket.send(packet, to, o.port()) : o.socket.send(packet);
-    if (error != 0 && error != EAGAIN) {
-        report(cannotSend(o, error));
+void LedStreamPrivate::failed(std::uint64_t target, std::uint64_t serial, int error) {
+    ++dropped;
+    const auto o = std::find_if(outputs.begin(), outputs.end(),
+                                [&](const auto& out) { return out->id == target; });
+    if (o == outputs.end()) {
+        return;
     }
-    return error;
+    if (error != EAGAIN) {
+        report(cannotSend(**o, error));
+    }
+    // Unless a newer frame is on its way, the next tick sends the picture anew.
+    if ((*o)->serial == serial) {
+        (*o)->lastFrame.reset();
+    }
 }
 
 bool LedStreamPrivate::send(Output& o, const QByteArray& frame, std::uint8_t options) {
@@ -424,28 +354,32 @@ bool LedStreamPrivate::send(Output& o, const QByteArray& frame, std::uint8_t opt
         }
         break;
     }
+    SendQueue::Batch batch;
+    batch.socket = o.socket;
+    batch.port = o.port();
+    batch.target = o.id;
+    batch.serial = ++o.serial;
+    batch.replaceable = !(options & e131::optionStreamTerminated);
     for (qsizetype i = 0; i < packets.size(); ++i) {
-        const QHostAddress to =
-            o.multicast ? e131::multicastGroup(firstUniverse + int(i)) : QHostAddress();
-        if (sendOne(o, packets[i], to) != 0) {
-            // The rest of the frame would be torn; the next tick sends the picture anew.
-            ++dropped;
-            return false;
-        }
+        batch.packets.push_back({packets[i], o.multicast
+                                                 ? e131::multicastGroup(firstUniverse + int(i))
+                                                 : QHostAddress()});
     }
     if (o.isE131()) {
         o.streaming = true;
         o.streamData = frame;
     }
-    if (t.syncUniverse > 0 && !(options & e131::optionStreamTerminated)) {
+    if (t.syncUniverse > 0 && batch.replaceable) {
         if (o.isE131()) {
             const int universe = std::min(t.syncUniverse, e131::lastUniverse);
-            sendOne(o, e131::syncPacket(source->cid, ++o.syncSequence, universe),
-                    o.multicast ? e131::multicastGroup(universe) : QHostAddress());
+            batch.packets.push_back(
+                {e131::syncPacket(source->cid, ++o.syncSequence, universe),
+                 o.multicast ? e131::multicastGroup(universe) : QHostAddress()});
         } else if (t.protocol == LedStream::Protocol::ArtNet) {
-            sendOne(o, artnet::syncPacket(), {});
+            batch.packets.push_back({artnet::syncPacket(), QHostAddress()});
         }
     }
+    queue->push(std::move(batch));
     return true;
 }
 
@@ -458,7 +392,7 @@ void LedStreamPrivate::end(Output& o) {
     o.streaming = false;
     o.connected = false;
     o.lastFrame.reset();
-    o.socket.close();
+    o.socket.reset();
     o.lookup.reset();
 }
 
@@ -466,6 +400,9 @@ void LedStreamPrivate::endAll() {
     for (auto& o : outputs) {
         end(*o);
     }
+    // The ends go out before the program does; a receiver that takes nothing holds
+    // it up no longer than this.
+    queue->drain(1000);
 }
 
 void LedStreamPrivate::onTick() {
@@ -550,6 +487,7 @@ LedStream::LedStream(usrGlimmra* widget, QObject* parent)
 
 LedStream::~LedStream() {
     d_->endAll();
+    d_->queue.reset(); // no report from the sending thread from here on
 }
 
 void LedStream::setTarget(Protocol protocol, const QString& host, std::uint16_t port) {
@@ -617,7 +555,7 @@ std::uint64_t LedStream::framesSent() const {
 }
 
 std::uint64_t LedStream::framesDropped() const {
-    return d_->dropped;
+    return d_->dropped + d_->queue->replaced();
 }
 
 } // namespace glimmra

@@ -29,9 +29,11 @@ class LedStreamPrivate;
 /// The stream looks at the widget at the chosen rate (while the widget is on screen,
 /// only after it painted, as every change of an LED paints) and sends a frame only when
 /// the picture changed: at most rate() frames a second, however often the LEDs change in
-/// between, the newest picture of each interval. Everything runs on the thread the
-/// stream lives on (the GUI thread) and never waits: a send that the system cannot take
-/// at once (a full socket buffer) drops that frame, and the next change sends the
+/// between, the newest picture of each interval. The stream works on the thread it
+/// lives on (the GUI thread), and hands the packets to a thread of its own that sends
+/// them, so that the window neither waits on the network nor pays for it: a send that
+/// the system cannot take at once (a full socket buffer) drops that frame, a frame not
+/// yet out when the next one comes is replaced by it, and the next change sends the
 /// picture as it is then. E1.31 repeats an unchanged frame about once a second, as its
 /// receivers expect of a live source, and ends each universe's stream with three
 /// packets marked Stream_Terminated when a target is dropped or replaced, when the
@@ -135,7 +137,8 @@ public:
 
     /// The frames sent so far (a frame that went to several targets counts once).
     std::uint64_t framesSent() const;
-    /// The frames dropped so far because the system could not take them at once.
+    /// The frames dropped so far because the system could not take them at once (or a
+    /// newer one came before they went out).
     std::uint64_t framesDropped() const;
 
 Q_SIGNALS:
