@@ -338,7 +338,8 @@ for i in $(seq 150); do grep -q "Capturing on" "$log" && break; sleep 0.1; done
 grep -q "Capturing on" "$log" || { cat "$log" >&2; exit 3; }
 "$@"
 sleep 0.3
-kill -INT $tshark
+# A background job of a script ignores SIGINT: TERM, which tshark also ends on cleanly.
+kill -TERM $tshark
 wait $tshark || true
 )");
         script.close();
