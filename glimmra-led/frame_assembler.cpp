@@ -1,6 +1,7 @@
 #include "frame_assembler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ledlisten {
 
@@ -54,6 +55,9 @@ std::optional<QByteArray> E131Assembler::add(const QByteArray& packet) {
         big32(packet, 40) != 2 || byteAt(packet, 117) != 2 || byteAt(packet, 125) != 0) {
         return std::nullopt;
     }
+    if (const std::optional<std::optional<QByteArray>> handled = options(byteAt(packet, 112))) {
+        return *handled;
+    }
     const int universe = static_cast<int>(big16(packet, 113));
     const int sequence = static_cast<int>(byteAt(packet, 111));
     // A universe holds 512 slots, but only 510 of them are whole LEDs; the two left over
@@ -79,12 +83,86 @@ std::optional<QByteArray> E131Assembler::add(const QByteArray& packet) {
     return done;
 }
 
+// A preview is not shown, and a stream's end is said once, after the frame before it.
+std::optional<std::optional<QByteArray>> E131Assembler::options(unsigned flags) {
+    constexpr unsigned preview = 0x80;
+    constexpr unsigned terminated = 0x40;
+    if (flags & terminated) {
+        endPending_ = endPending_ || !ended_;
+        ended_ = true;
+        return flush();
+    }
+    ended_ = false;
+    if (flags & preview) {
+        return std::optional<QByteArray>();
+    }
+    return std::nullopt;
+}
+
+bool E131Assembler::takeStreamEnd() {
+    return std::exchange(endPending_, false);
+}
+
 std::optional<QByteArray> E131Assembler::flush() {
     if (sequence_ < 0) {
         return std::nullopt;
     }
     QByteArray done = frame_;
     frame_.clear();
+    sequence_ = -1;
+    return done;
+}
+
+} // namespace ledlisten
+
+namespace ledlisten {
+
+std::optional<QByteArray> ArtNetAssembler::add(const QByteArray& packet) {
+    constexpr int header = 18;
+    constexpr qsizetype channelsPerUniverse = 510;
+    static const QByteArray id("Art-Net\0", 8);
+    if (packet.size() < 10 || !packet.startsWith(id)) {
+        return std::nullopt;
+    }
+    const unsigned opCode = byteAt(packet, 8) | byteAt(packet, 9) << 8;
+    if (opCode == 0x5200) {
+        return flush();
+    }
+    if (opCode != 0x5000 || packet.size() < header) {
+        return std::nullopt;
+    }
+    const int sequence = static_cast<int>(byteAt(packet, 12));
+    const int address = static_cast<int>(byteAt(packet, 14) | (byteAt(packet, 15) & 0x7F) << 8);
+    // The 511th and 512th channel hold no LED.
+    const qsizetype channels = std::min<qsizetype>(
+        {qsizetype(big16(packet, 16)), packet.size() - header, channelsPerUniverse});
+    if (address < first_) {
+        return std::nullopt;
+    }
+    std::optional<QByteArray> done;
+    if (sequence_ >= 0 && (sequence != sequence_ || seen_.contains(address))) {
+        done = flush();
+    }
+    sequence_ = sequence;
+    seen_.append(address);
+    const qsizetype offset = qsizetype(address - first_) * channelsPerUniverse;
+    if (offset + channels > max_) {
+        return done;
+    }
+    if (frame_.size() < offset + channels) {
+        frame_.resize(offset + channels, '\0');
+    }
+    std::copy_n(packet.constData() + header, channels, frame_.data() + offset);
+    return done;
+}
+
+std::optional<QByteArray> ArtNetAssembler::flush() {
+    if (sequence_ < 0) {
+        return std::nullopt;
+    }
+    QByteArray done = frame_;
+    frame_.clear();
+    seen_.clear();
     sequence_ = -1;
     return done;
 }

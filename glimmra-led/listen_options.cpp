@@ -1,13 +1,16 @@
 #include "listen_options.h"
 
 #include <QCommandLineParser>
+#include <QHostAddress>
+
+#include <algorithm>
 
 namespace ledlisten {
 
 namespace {
 
-const QString usage =
-    QStringLiteral("Aufruf: glimmra-led listen ddp[:PORT]|e131[:PORT] --columns N [OPTION …]\n");
+const QString usage = QStringLiteral(
+    "Aufruf: glimmra-led listen ddp[:PORT]|e131[:PORT]|artnet[:PORT] --columns N [OPTION …]\n");
 
 const QString help =
     usage +
@@ -16,13 +19,22 @@ const QString help =
                    "\n"
                    "Optionen:\n"
                    "  -c, --columns N   LEDs je Zeile des Bildes (nötig).\n"
-                   "  -u, --universe N  Das erste E1.31-Universum (Vorgabe 1).\n"
+                   "  -u, --universe N  Das erste Universum: E1.31 1 bis 63999 (Vorgabe 1),\n"
+                   "                    Art-Net die Port-Adresse 0 bis 32767 (Vorgabe 0).\n"
                    "  -n, --frames N    Endet nach N Bildern.\n"
+                   "  -b, --bind ADRESSE\n"
+                   "                    Empfängt an dieser Adresse (Vorgabe 127.0.0.1, nur\n"
+                   "                    von diesem Rechner; 0.0.0.0 oder :: von überall).\n"
+                   "      --max-leds N  Zeigt größere Bilder nur als eine Zeile\n"
+                   "                    (Vorgabe 65536).\n"
                    "      --hex         Zeigt die Farben als RRGGBB statt des Bildes.\n"
                    "  -h, --help        Zeigt diese Hilfe an.\n"
                    "  -v, --version     Zeigt die Versionsnummer an.\n"
                    "\n"
-                   "Ohne PORT gilt der Port des Protokolls: 4048 für DDP, 5568 für E1.31.\n"
+                   "Ohne PORT gilt der Port des Protokolls: 4048 für DDP, 5568 für E1.31,\n"
+                   "6454 für Art-Net. Ein Bild, das breiter ist als das Terminal, zeigt sich\n"
+                   "als eine Zeile; Vorschau-Pakete (E1.31) zeigen sich nicht, und das Ende\n"
+                   "eines Datenstroms meldet eine Zeile.\n"
                    "Mehr in der Handbuchseite: man glimmra-led\n");
 
 ListenOptions failure(const QString& message) {
@@ -53,10 +65,13 @@ ListenOptions parseListenArguments(const QStringList& arguments) {
                                       QStringLiteral("N"));
     const QCommandLineOption frames({QStringLiteral("n"), QStringLiteral("frames")}, {},
                                     QStringLiteral("N"));
+    const QCommandLineOption bind({QStringLiteral("b"), QStringLiteral("bind")}, {},
+                                  QStringLiteral("ADRESSE"));
+    const QCommandLineOption maxLeds(QStringLiteral("max-leds"), {}, QStringLiteral("N"));
     const QCommandLineOption hex(QStringLiteral("hex"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({columns, universe, frames, hex, helpOption, version});
+    parser.addOptions({columns, universe, frames, bind, maxLeds, hex, helpOption, version});
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty()) {
             return failure(QStringLiteral("Unbekannte Option „%1“.")
@@ -83,18 +98,27 @@ ListenOptions parseListenArguments(const QStringList& arguments) {
     }
     if (words.size() != 2) {
         return failure(words.size() < 2
-                           ? QStringLiteral("Es fehlt das Protokoll: ddp[:PORT] oder e131[:PORT].")
+                           ? QStringLiteral("Es fehlt das Protokoll: ddp[:PORT], e131[:PORT] "
+                                            "oder artnet[:PORT].")
                            : QStringLiteral("Unerwartetes Argument „%1“.").arg(words.at(2)));
     }
     const QStringList target = words.at(1).split(u':');
-    if (target.size() > 2 ||
-        (target.at(0) != QLatin1String("ddp") && target.at(0) != QLatin1String("e131"))) {
-        return failure(QStringLiteral("„%1“ ist kein Protokoll; erlaubt sind ddp[:PORT] und "
-                                      "e131[:PORT].")
+    static const std::pair<const char*, std::pair<ListenOptions::Protocol, std::uint16_t>>
+        protocols[] = {
+            {"ddp", {ListenOptions::Protocol::Ddp, 4048}},
+            {"e131", {ListenOptions::Protocol::E131, 5568}},
+            {"artnet", {ListenOptions::Protocol::ArtNet, 6454}},
+        };
+    const auto* protocol =
+        std::find_if(std::begin(protocols), std::end(protocols),
+                     [&](const auto& p) { return target.at(0) == QLatin1String(p.first); });
+    if (target.size() > 2 || protocol == std::end(protocols)) {
+        return failure(QStringLiteral("„%1“ ist kein Protokoll; erlaubt sind ddp[:PORT], "
+                                      "e131[:PORT] und artnet[:PORT].")
                            .arg(words.at(1)));
     }
-    o.e131 = target.at(0) == QLatin1String("e131");
-    o.port = o.e131 ? 5568 : 4048;
+    o.protocol = protocol->second.first;
+    o.port = protocol->second.second;
     if (target.size() == 2) {
         int port = 0;
         if (!readNumber(target.at(1), 1, 65535, port)) {
@@ -110,9 +134,25 @@ ListenOptions parseListenArguments(const QStringList& arguments) {
         return failure(QStringLiteral("Die Spaltenzahl „%1“ ist keine Zahl von 1 bis 65535.")
                            .arg(parser.value(columns)));
     }
-    if (parser.isSet(universe) && !readNumber(parser.value(universe), 1, 63999, o.universe)) {
-        return failure(QStringLiteral("Das Universum „%1“ ist keine Zahl von 1 bis 63999.")
-                           .arg(parser.value(universe)));
+    const bool artnet = o.protocol == ListenOptions::Protocol::ArtNet;
+    o.universe = artnet ? 0 : 1;
+    if (parser.isSet(universe) &&
+        !readNumber(parser.value(universe), artnet ? 0 : 1, artnet ? 32767 : 63999, o.universe)) {
+        return failure(QStringLiteral("Das Universum „%1“ ist keine Zahl von %2 bis %3.")
+                           .arg(parser.value(universe))
+                           .arg(artnet ? 0 : 1)
+                           .arg(artnet ? 32767 : 63999));
+    }
+    if (parser.isSet(bind)) {
+        o.bind = parser.value(bind);
+        if (QHostAddress address; !address.setAddress(o.bind)) {
+            return failure(QStringLiteral("„%1“ ist keine IP-Adresse, an der sich empfangen ließe.")
+                               .arg(o.bind));
+        }
+    }
+    if (parser.isSet(maxLeds) && !readNumber(parser.value(maxLeds), 1, 1 << 24, o.maxLeds)) {
+        return failure(QStringLiteral("Die LED-Zahl „%1“ ist keine Zahl von 1 bis 16777216.")
+                           .arg(parser.value(maxLeds)));
     }
     if (parser.isSet(frames) && !readNumber(parser.value(frames), 1, 1 << 30, o.frames)) {
         return failure(

@@ -11,11 +11,27 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace {
 
 void print(FILE* to, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fflush(to);
+}
+
+// The width of the terminal the pictures go to, or 0 where none is known (a pipe
+// without COLUMNS).
+int terminalColumns() {
+    winsize size{};
+    if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_col > 0) {
+        return size.ws_col;
+    }
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 0;
 }
 
 } // namespace
@@ -43,20 +59,35 @@ int main(int argc, char** argv) {
 
     QCoreApplication app(argc, argv);
     QUdpSocket socket;
-    if (!socket.bind(QHostAddress::Any, options.port)) {
-        print(stderr, QStringLiteral("glimmra-led: Der Port %1 lässt sich nicht öffnen; "
-                                     "ihn benutzt wohl schon ein anderes Programm.\n")
-                          .arg(options.port));
+    // Only this machine by default: whoever can send here writes to the terminal.
+    if (!socket.bind(QHostAddress(options.bind), options.port)) {
+        print(stderr,
+              QStringLiteral("glimmra-led: An %1 Port %2 lässt sich nicht empfangen: %3\n")
+                  .arg(options.bind)
+                  .arg(options.port)
+                  .arg(socket.error() == QAbstractSocket::AddressInUseError
+                           ? QStringLiteral("ihn benutzt wohl schon ein anderes Programm.")
+                           : QStringLiteral("die Adresse gehört nicht zu diesem Rechner.")));
         return 1;
     }
     std::unique_ptr<ledlisten::FrameAssembler> assembler;
-    if (options.e131) {
-        assembler = std::make_unique<ledlisten::E131Assembler>(options.universe);
-    } else {
+    QString protocol;
+    switch (options.protocol) {
+    case ledlisten::ListenOptions::Protocol::Ddp:
         assembler = std::make_unique<ledlisten::DdpAssembler>();
+        protocol = QStringLiteral("DDP");
+        break;
+    case ledlisten::ListenOptions::Protocol::E131:
+        assembler = std::make_unique<ledlisten::E131Assembler>(options.universe);
+        protocol = QStringLiteral("E1.31");
+        break;
+    case ledlisten::ListenOptions::Protocol::ArtNet:
+        assembler = std::make_unique<ledlisten::ArtNetAssembler>(options.universe);
+        protocol = QStringLiteral("Art-Net");
+        break;
     }
-    print(stderr, QStringLiteral("glimmra-led: Empfange %1 auf Port %2.\n")
-                      .arg(options.e131 ? QStringLiteral("E1.31") : QStringLiteral("DDP"))
+    print(stderr, QStringLiteral("glimmra-led: Empfange %1 an %2 Port %3.\n")
+                      .arg(protocol, options.bind)
                       .arg(options.port));
 
     QElapsedTimer clock;
@@ -64,13 +95,17 @@ int main(int argc, char** argv) {
     int shown = 0;
     const auto show = [&](const QByteArray& frame) {
         ++shown;
-        const QString body = options.hex ? ledlisten::hexRows(frame, options.columns)
-                                         : ledlisten::picture(frame, options.columns);
-        print(stdout, QStringLiteral("Bild %1 · %2 LEDs · %3 ms\n%4\n")
-                          .arg(shown)
-                          .arg(frame.size() / 3)
-                          .arg(clock.elapsed())
-                          .arg(body));
+        const qsizetype leds = frame.size() / 3;
+        const QString head =
+            QStringLiteral("Bild %1 · %2 LEDs · %3 ms").arg(shown).arg(leds).arg(clock.elapsed());
+        if (const std::optional<QString> why = ledlisten::notShown(
+                leds, options.columns, options.hex, options.maxLeds, terminalColumns())) {
+            print(stdout, QStringLiteral("%1 · %2\n\n").arg(head, *why));
+        } else {
+            const QString body = options.hex ? ledlisten::hexRows(frame, options.columns)
+                                             : ledlisten::picture(frame, options.columns);
+            print(stdout, QStringLiteral("%1\n%2\n").arg(head, body));
+        }
         if (options.frames > 0 && shown >= options.frames) {
             QCoreApplication::exit(0);
         }
@@ -90,6 +125,10 @@ int main(int argc, char** argv) {
             const QNetworkDatagram datagram = socket.receiveDatagram();
             if (const std::optional<QByteArray> frame = assembler->add(datagram.data())) {
                 show(*frame);
+            }
+            if (assembler->takeStreamEnd()) {
+                print(stdout,
+                      QStringLiteral("Datenstrom beendet · %1 ms\n\n").arg(clock.elapsed()));
             }
             if (options.frames > 0 && shown >= options.frames) {
                 return;

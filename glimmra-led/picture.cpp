@@ -41,4 +41,19 @@ QString hexRows(const QByteArray& rgb, int columns) {
     return out;
 }
 
+std::optional<QString> notShown(qsizetype leds, int columns, bool hex, int maxLeds,
+                                int terminalColumns) {
+    if (leds > maxLeds) {
+        return QStringLiteral("nicht gezeigt: mehr als %1 LEDs (--max-leds)").arg(maxLeds);
+    }
+    const qsizetype width = hex ? qsizetype(std::min<qsizetype>(columns, leds)) * 7 - 1
+                                : std::min<qsizetype>(columns, leds);
+    if (terminalColumns > 0 && width > terminalColumns) {
+        return QStringLiteral("nicht gezeigt: %1 Zeichen breit, das Terminal hat %2 Spalten")
+            .arg(width)
+            .arg(terminalColumns);
+    }
+    return std::nullopt;
+}
+
 } // namespace ledlisten

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace ledlisten {
 
@@ -14,5 +15,12 @@ QString picture(const QByteArray& rgb, int columns);
 
 // The same frame as colour values RRGGBB, one row a line.
 QString hexRows(const QByteArray& rgb, int columns);
+
+// Why a frame of `leds` LEDs, `columns` a row, is not drawn but said in one line: more
+// LEDs than `maxLeds`, or rows wider than the terminal's `terminalColumns` characters
+// (0: no limit known); nothing when it may be drawn. Whatever comes in, the output of
+// one frame stays small.
+std::optional<QString> notShown(qsizetype leds, int columns, bool hex, int maxLeds,
+                                int terminalColumns);
 
 } // namespace ledlisten

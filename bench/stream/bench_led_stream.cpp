@@ -1,15 +1,16 @@
 // The GUI thread's cost of a ticker tick with the LED stream on against off. The
 // ticker's own 10 ms timer drives the engine and the widget paints through the event
 // loop, as in the program; with the stream on, it looks at the widget 40 times a second
-// and sends each change by DDP to a socket on the loopback that nobody reads (the
-// kernel's loopback delivery is charged to the sender, more than a real network card
-// costs). Blocks of 50 ticks (half a second) alternate off and on, each measured as the
-// thread's own CPU time; the ratio is the median of the ratios of neighbouring blocks,
-// so that a machine whose load drifts moves both sides of each ratio alike. Also one frame of dotpaint's 120 x 120 canvas: capture,
-// order, packets.
-#include <Glimmra/usrGlimmra.h>
+// and sends each change by DDP to one socket on the loopback that nobody reads, or
+// to four, each a quarter of the ticker's columns, as a wall of four controllers (the
+// kernel's loopback delivery is charged to the sending thread, the stream's own, more
+// than a real network card costs). Blocks of 50 ticks (half a second) alternate off and on, each
+// measured as the thread's own CPU time; the ratio is the median of the ratios of neighbouring
+// blocks, so that a machine whose load drifts moves both sides of each ratio alike. Also one frame
+// of dotpaint's 120 x 120 canvas: capture, order, packets.
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <Glimmra/LedFrame.h>
 #include <Glimmra/LedPackets.h>
@@ -23,6 +24,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <netinet/in.h>
@@ -67,11 +70,16 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-std::vector<double> offNsPerTick;
-std::vector<double> onNsPerTick;
-double framesPerSecond = 0;
+struct Ratios {
+    std::vector<double> offNsPerTick;
+    std::vector<double> onNsPerTick;
+    double framesPerSecond = 0;
+};
+std::map<int, Ratios> byOutputs;
 
 void tickerTicks(benchmark::State& state) {
+    const int outputs = int(state.range(0));
+    Ratios& r = byOutputs[outputs];
     usrGlimmra widget;
     widget.ApplyDesign({{"columns", 120}, {"rows", 7}, {"appearance", 1}});
     widget.resize(1200, 140);
@@ -81,7 +89,10 @@ void tickerTicks(benchmark::State& state) {
     }
     tickertape::GlimmraDisplay display(widget);
     tickertape::TickerEngine engine(display);
-    Sink sink;
+    std::vector<std::unique_ptr<Sink>> sinks;
+    for (int i = 0; i < outputs; ++i) {
+        sinks.push_back(std::make_unique<Sink>());
+    }
     QTimer timer;
     timer.setInterval(10);
     QEventLoop loop;
@@ -98,19 +109,30 @@ void tickerTicks(benchmark::State& state) {
     for (auto _ : state) {
         double start = threadCpuNs();
         loop.exec();
-        offNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
+        r.offNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
 
+        // Several outputs are a wall: each sends its own columns of the display.
         glimmra::LedStream stream(&widget);
-        stream.setTarget(glimmra::LedStream::Protocol::Ddp, QStringLiteral("127.0.0.1"),
-                         sink.port());
+        QList<glimmra::LedStream::Target> targets;
+        const int width = widget.Columns() / outputs;
+        for (int i = 0; i < outputs; ++i) {
+            glimmra::LedStream::Target t;
+            t.host = QStringLiteral("127.0.0.1");
+            t.port = sinks[std::size_t(i)]->port();
+            if (outputs > 1) {
+                t.region = QRect(i * width, 0, width, widget.Rows());
+            }
+            targets.append(t);
+        }
+        stream.setTargets(targets);
         start = threadCpuNs();
         loop.exec();
-        onNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
+        r.onNsPerTick.push_back((threadCpuNs() - start) / ticksPerBlock);
         frames += stream.framesSent();
     }
     timer.stop();
-    framesPerSecond = double(frames) / (double(state.iterations()) * ticksPerBlock / 100.0);
-    state.counters["frames/s"] = framesPerSecond;
+    r.framesPerSecond = double(frames) / (double(state.iterations()) * ticksPerBlock / 100.0);
+    state.counters["frames/s"] = r.framesPerSecond;
 }
 
 void canvasFrame(benchmark::State& state) {
@@ -132,7 +154,7 @@ void canvasFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(tickerTicks)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(tickerTicks)->Arg(1)->Arg(4)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(canvasFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -143,20 +165,22 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (offNsPerTick.empty()) {
-        return 0;
+    bool met = true;
+    for (const auto& [outputs, r] : byOutputs) {
+        const double off = median(r.offNsPerTick);
+        const double on = median(r.onNsPerTick);
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < r.offNsPerTick.size(); ++i) {
+            ratios.push_back(r.onNsPerTick[i] / r.offNsPerTick[i]);
+        }
+        const double ratio = median(ratios);
+        met = met && ratio <= targetRatio;
+        std::printf("\nticker tick on the GUI thread, %d output(s): %.1f us without the stream, "
+                    "%.1f us with it (%.1f frames a second)\n",
+                    outputs, off / 1000, on / 1000, r.framesPerSecond);
+        std::printf("ticker tick with the LED stream to %d output(s) on / off = %.4f "
+                    "(target <= %.4f) %s\n",
+                    outputs, ratio, targetRatio, ratio <= targetRatio ? "met" : "MISSED");
     }
-    const double off = median(offNsPerTick);
-    const double on = median(onNsPerTick);
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < offNsPerTick.size(); ++i) {
-        ratios.push_back(onNsPerTick[i] / offNsPerTick[i]);
-    }
-    const double ratio = median(ratios);
-    std::printf("\nticker tick on the GUI thread: %.1f us without the stream, %.1f us with it "
-                "(%.1f frames a second)\n",
-                off / 1000, on / 1000, framesPerSecond);
-    std::printf("ticker tick with the LED stream on / off = %.4f (target <= %.4f) %s\n", ratio,
-                targetRatio, ratio <= targetRatio ? "met" : "MISSED");
-    return ratio <= targetRatio ? 0 : 1;
+    return met ? 0 : 1;
 }

@@ -2,8 +2,10 @@
 
 #include "Glimmra/LedPackets.h"
 #include "frame_mapper.h"
+#include "send_queue.h"
 #include <Glimmra/usrGlimmra.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -13,9 +15,12 @@
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include <netinet/in.h>
+#include <netinet/ip.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,68 +58,38 @@ QString reasonOf(int error) {
     }
 }
 
-// A UDP socket connected to one receiver, so that the kernel reports a receiver that
-// refuses the data; it never waits.
-class Sender {
-public:
-    Sender() = default;
-    Sender(const Sender&) = delete;
-    Sender& operator=(const Sender&) = delete;
-    ~Sender() { close(); }
-
-    // 0 on success, else the errno of the failure.
-    int open(const QHostAddress& address, std::uint16_t port) {
-        close();
-        sockaddr_storage storage{};
-        socklen_t length = 0;
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            auto* in = reinterpret_cast<sockaddr_in*>(&storage);
-            in->sin_family = AF_INET;
-            in->sin_port = htons(port);
-            in->sin_addr.s_addr = htonl(address.toIPv4Address());
-            length = sizeof(sockaddr_in);
-        } else {
-            auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-            in6->sin6_family = AF_INET6;
-            in6->sin6_port = htons(port);
-            const Q_IPV6ADDR a = address.toIPv6Address();
-            std::copy(std::begin(a.c), std::end(a.c), in6->sin6_addr.s6_addr);
-            in6->sin6_scope_id = address.scopeId().toUInt();
-            length = sizeof(sockaddr_in6);
-        }
-        fd_ = ::socket(storage.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd_ < 0) {
-            return errno;
-        }
-        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&storage), length) != 0) {
-            const int error = errno;
-            close();
-            return error;
-        }
-        return 0;
+std::uint16_t defaultPortOf(LedStream::Protocol protocol) {
+    switch (protocol) {
+    case LedStream::Protocol::Ddp:
+        return ddp::defaultPort;
+    case LedStream::Protocol::E131:
+        return e131::defaultPort;
+    case LedStream::Protocol::ArtNet:
+        return artnet::defaultPort;
     }
+    return ddp::defaultPort;
+}
 
-    bool isOpen() const { return fd_ >= 0; }
+// Two targets that send the same packets to the same place, whatever LEDs they show.
+bool sameDestination(const LedStream::Target& a, const LedStream::Target& b) {
+    return a.protocol == b.protocol && a.host == b.host && a.port == b.port &&
+           a.universe == b.universe && a.priority == b.priority &&
+           a.syncUniverse == b.syncUniverse && a.multicastTtl == b.multicastTtl;
+}
 
-    // 0 when the packet went out, EAGAIN when the socket buffer is full, else the errno.
-    int send(const QByteArray& packet) {
-        if (::send(fd_, packet.constData(), std::size_t(packet.size()),
-                   MSG_DONTWAIT | MSG_NOSIGNAL) == packet.size()) {
-            return 0;
-        }
-        return errno == EWOULDBLOCK ? EAGAIN : errno;
+// The LEDs of `region` out of a frame of columns x rows, black where it lies off it.
+QByteArray crop(const QByteArray& full, int columns, int rows, const QRect& region) {
+    QByteArray out(qsizetype(region.width()) * region.height() * 3, '\0');
+    const QRect inside = region & QRect(0, 0, columns, rows);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        std::copy_n(full.constData() + (qsizetype(y) * columns + inside.left()) * 3,
+                    qsizetype(inside.width()) * 3,
+                    out.data() + (qsizetype(y - region.top()) * region.width() +
+                                  (inside.left() - region.left())) *
+                                     3);
     }
-
-    void close() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
+    return out;
+}
 
 } // namespace
 
@@ -139,134 +114,300 @@ protected:
     }
 };
 
+// One target and what sending to it needs.
+struct Output {
+    explicit Output(const LedStream::Target& t) : target(t), mapper(t.mapping) {}
+
+    std::uint16_t port() const {
+        return target.port != 0 ? target.port : defaultPortOf(target.protocol);
+    }
+    bool isE131() const { return target.protocol == LedStream::Protocol::E131; }
+
+    LedStream::Target target;
+    FrameMapper mapper;
+    // Shared with the packets still queued, so that it closes once they are out.
+    std::shared_ptr<Sender> socket;
+    std::uint64_t id = 0;     // for the sending thread's reports
+    std::uint64_t serial = 0; // the last frame queued
+    // The context of a host lookup: when it goes, so does the lookup's answer.
+    std::unique_ptr<QObject> lookup;
+    bool multicast = false;
+    bool connected = false;
+    std::optional<QByteArray> lastFrame; // none: the next tick sends
+    QByteArray streamData;               // what the stream last carried, for its end
+    bool streaming = false;              // E1.31 packets went out: the stream has to end
+    QElapsedTimer sinceSend;
+    std::uint8_t ddpSequence = 1;
+    std::uint8_t sequence = 0;
+    std::uint8_t syncSequence = 0;
+};
+
 class LedStreamPrivate {
 public:
-    LedStreamPrivate(LedStream* q, usrGlimmra* widget) : q(q), widget(widget), tick(q) {}
+    LedStreamPrivate(LedStream* q, usrGlimmra* widget)
+        : q(q), widget(widget), tick(q),
+          queue(std::make_unique<SendQueue>(
+              [this](std::uint64_t target, std::uint64_t serial, int error) {
+                  // On the sending thread: the rest is the GUI thread's.
+                  QMetaObject::invokeMethod(
+                      this->q, [this, target, serial, error] { failed(target, serial, error); },
+                      Qt::QueuedConnection);
+              })) {
+        outputs.push_back(newOutput(LedStream::Target{}));
+    }
 
-    void restart();
-    void lookUp();
-    void useAddress(const QHostAddress& address);
+    std::unique_ptr<Output> newOutput(const LedStream::Target& t) {
+        auto o = std::make_unique<Output>(t);
+        o->id = ++lastId;
+        return o;
+    }
+
+    void apply(QList<LedStream::Target> targets);
+    void start(Output& o);
+    void useAddress(Output& o, const QHostAddress& address);
     void onTick();
-    bool send(const QByteArray& frame);
-    void report(int kind, const QString& message);
+    bool send(Output& o, const QByteArray& frame, std::uint8_t options);
+    void failed(std::uint64_t target, std::uint64_t serial, int error);
+    void end(Output& o);
+    void endAll();
+    void report(const QString& message);
+    QString cannotSend(const Output& o, int error) const;
     int periodMs() const { return (1000 + rate - 1) / rate; }
+    const LedStream::Target& first() const { return outputs.front()->target; }
 
     LedStream* q;
     QPointer<usrGlimmra> widget;
     PaintWatch paints;
-    Sender socket;
     QTimer tick;
     QElapsedTimer sinceSend;
-
-    LedStream::Protocol protocol = LedStream::Protocol::Ddp;
-    QString host;
-    std::uint16_t port = 0;
-    int universe = e131::firstUniverse;
-    LedMapping mapping;
-    FrameMapper mapper;
+    // Never empty: the first target is where setTarget() and its kin write.
+    std::vector<std::unique_ptr<Output>> outputs;
     int rate = LedStream::defaultRate;
-
-    bool connected = false;
-    int lookupId = -1;
-    QByteArray lastFrame;
     bool haveSent = false;
-    std::uint8_t ddpSequence = 1;
-    std::uint8_t e131Sequence = 0;
-    e131::Source source{QUuid::createUuid()};
+    std::optional<e131::Source> source; // read once the first E1.31 packet goes out
     std::uint64_t sent = 0;
     std::uint64_t dropped = 0;
-    std::set<int> reported;
+    std::uint64_t lastId = 0;
+    std::set<QString> reported;
+    std::unique_ptr<SendQueue> queue;
 };
 
-void LedStreamPrivate::report(int kind, const QString& message) {
-    if (reported.insert(kind).second) {
+void LedStreamPrivate::report(const QString& message) {
+    if (reported.insert(message).second) {
         Q_EMIT q->errorOccurred(message);
     }
 }
 
-void LedStreamPrivate::restart() {
-    if (lookupId >= 0) {
-        QHostInfo::abortHostLookup(lookupId);
-        lookupId = -1;
+QString LedStreamPrivate::cannotSend(const Output& o, int error) const {
+    return QStringLiteral("Die LED-Bilder an %1 Port %2 gehen nicht hinaus: %3")
+        .arg(o.target.host)
+        .arg(o.port())
+        .arg(reasonOf(error));
+}
+
+void LedStreamPrivate::apply(QList<LedStream::Target> targets) {
+    if (targets.isEmpty()) {
+        targets.append(LedStream::Target{});
     }
-    socket.close();
-    connected = false;
+    std::vector<std::unique_ptr<Output>> next;
+    for (const LedStream::Target& t : std::as_const(targets)) {
+        // A target that stays keeps its stream; one that only shows other LEDs too.
+        const auto kept = std::find_if(outputs.begin(), outputs.end(), [&](const auto& o) {
+            return o && sameDestination(o->target, t);
+        });
+        if (kept != outputs.end()) {
+            Output& o = **kept;
+            o.target = t;
+            o.mapper = FrameMapper(t.mapping);
+            o.lastFrame.reset();
+            next.push_back(std::move(*kept));
+        } else {
+            next.push_back(newOutput(t));
+        }
+    }
+    for (auto& o : outputs) {
+        if (o) {
+            end(*o);
+        }
+    }
+    outputs = std::move(next);
+    reported.clear();
     haveSent = false;
-    if (host.isEmpty()) {
-        tick.stop();
-        return;
+    paints.painted = true;
+    bool any = false;
+    for (auto& o : outputs) {
+        if (!o->connected) {
+            start(*o);
+        }
+        any = any || o->connected;
     }
-    if (QHostAddress address; address.setAddress(host)) {
-        useAddress(address);
-    } else {
-        lookUp();
+    if (any) {
+        tick.start(0);
+    } else if (std::none_of(outputs.begin(), outputs.end(),
+                            [](const auto& o) { return !o->target.host.isEmpty(); })) {
+        tick.stop();
     }
 }
 
-void LedStreamPrivate::lookUp() {
-    lookupId = QHostInfo::lookupHost(host, q, [this](const QHostInfo& info) {
-        lookupId = -1;
+void LedStreamPrivate::start(Output& o) {
+    o.lookup.reset();
+    const QString& host = o.target.host;
+    if (host.isEmpty()) {
+        return;
+    }
+    if (o.isE131() && host.compare(QLatin1String("multicast"), Qt::CaseInsensitive) == 0) {
+        useAddress(o, e131::multicastGroup(o.target.universe));
+        return;
+    }
+    if (QHostAddress address; address.setAddress(host)) {
+        useAddress(o, address);
+        return;
+    }
+    Output* out = &o;
+    o.lookup = std::make_unique<QObject>();
+    QHostInfo::lookupHost(host, o.lookup.get(), [this, out](const QHostInfo& info) {
+        out->lookup.release()->deleteLater(); // done with it, but it is calling us
         const QList<QHostAddress> addresses = info.addresses();
         // A controller on the local network has an IPv4 address; take one if there is.
         const auto v4 = std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {
             return a.protocol() == QAbstractSocket::IPv4Protocol;
         });
         if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
-            report(1, QStringLiteral("Der Rechner „%1“ ist unbekannt.").arg(host));
+            report(QStringLiteral("Der Rechner „%1“ ist unbekannt.").arg(out->target.host));
             return;
         }
-        useAddress(v4 != addresses.end() ? *v4 : addresses.constFirst());
+        useAddress(*out, v4 != addresses.end() ? *v4 : addresses.constFirst());
     });
 }
 
-void LedStreamPrivate::useAddress(const QHostAddress& address) {
-    if (const int error = socket.open(address, q->port())) {
-        report(100 + error, QStringLiteral("Die LED-Bilder an %1 Port %2 gehen nicht hinaus: %3")
-                                .arg(host)
-                                .arg(q->port())
-                                .arg(reasonOf(error)));
+void LedStreamPrivate::useAddress(Output& o, const QHostAddress& address) {
+    o.multicast =
+        o.isE131() && address.protocol() == QAbstractSocket::IPv4Protocol && address.isMulticast();
+    auto socket = std::make_shared<Sender>();
+    if (const int error = o.multicast ? socket->openMulticast(o.target.multicastTtl)
+                                      : socket->open(address, o.port())) {
+        report(cannotSend(o, error));
         return;
     }
-    connected = true;
+    o.socket = std::move(socket);
+    o.connected = true;
     tick.start(0);
 }
 
-bool LedStreamPrivate::send(const QByteArray& frame) {
+void LedStreamPrivate::failed(std::uint64_t target, std::uint64_t serial, int error) {
+    ++dropped;
+    const auto o = std::find_if(outputs.begin(), outputs.end(),
+                                [&](const auto& out) { return out->id == target; });
+    if (o == outputs.end()) {
+        return;
+    }
+    if (error != EAGAIN) {
+        report(cannotSend(**o, error));
+    }
+    // Unless a newer frame is on its way, the next tick sends the picture anew.
+    if ((*o)->serial == serial) {
+        (*o)->lastFrame.reset();
+    }
+}
+
+bool LedStreamPrivate::send(Output& o, const QByteArray& frame, std::uint8_t options) {
+    const LedStream::Target& t = o.target;
     QList<QByteArray> packets;
-    if (protocol == LedStream::Protocol::Ddp) {
-        packets = ddp::packets(frame, ddpSequence);
-    } else {
-        packets = e131::packets(frame, universe, ++e131Sequence, source);
+    int firstUniverse = 0;
+    switch (t.protocol) {
+    case LedStream::Protocol::Ddp:
+        packets = ddp::packets(frame, o.ddpSequence);
+        break;
+    case LedStream::Protocol::E131:
+        if (!source) {
+            source = e131::Source{e131::configuredCid()};
+        }
+        firstUniverse = std::max(t.universe, e131::firstUniverse);
+        {
+            e131::Source s = *source;
+            s.priority =
+                static_cast<std::uint8_t>(std::clamp<int>(t.priority, 0, e131::maxPriority));
+            packets = e131::packets(frame, firstUniverse, ++o.sequence, s, options,
+                                    std::clamp(t.syncUniverse, 0, e131::lastUniverse));
+        }
         if (packets.isEmpty()) {
-            report(2, QStringLiteral("Das Bild von %1 LEDs passt ab Universum %2 nicht mehr in "
-                                     "die Universen bis %3.")
-                          .arg(frame.size() / 3)
-                          .arg(universe)
-                          .arg(e131::lastUniverse));
+            report(QStringLiteral("Das Bild von %1 LEDs passt ab Universum %2 nicht mehr in "
+                                  "die Universen bis %3.")
+                       .arg(frame.size() / 3)
+                       .arg(firstUniverse)
+                       .arg(e131::lastUniverse));
             return false;
         }
-    }
-    for (const QByteArray& packet : std::as_const(packets)) {
-        const int error = socket.send(packet);
-        if (error == 0) {
-            continue;
+        break;
+    case LedStream::Protocol::ArtNet:
+        // 0 would tell the node not to order the packets: 1 to 255.
+        o.sequence = static_cast<std::uint8_t>(o.sequence % 255 + 1);
+        firstUniverse = t.universe;
+        packets = artnet::packets(frame, firstUniverse, o.sequence);
+        if (packets.isEmpty()) {
+            report(QStringLiteral("Das Bild von %1 LEDs passt ab Universum %2 nicht mehr in "
+                                  "die Universen bis %3.")
+                       .arg(frame.size() / 3)
+                       .arg(firstUniverse)
+                       .arg(artnet::lastPortAddress));
+            return false;
         }
-        if (error != EAGAIN) {
-            report(100 + error,
-                   QStringLiteral("Die LED-Bilder an %1 Port %2 gehen nicht hinaus: %3")
-                       .arg(host)
-                       .arg(q->port())
-                       .arg(reasonOf(error)));
-        }
-        // The rest of the frame would be torn; the next tick sends the picture anew.
-        ++dropped;
-        return false;
+        break;
     }
+    SendQueue::Batch batch;
+    batch.socket = o.socket;
+    batch.port = o.port();
+    batch.target = o.id;
+    batch.serial = ++o.serial;
+    batch.replaceable = !(options & e131::optionStreamTerminated);
+    for (qsizetype i = 0; i < packets.size(); ++i) {
+        batch.packets.push_back({packets[i], o.multicast
+                                                 ? e131::multicastGroup(firstUniverse + int(i))
+                                                 : QHostAddress()});
+    }
+    if (o.isE131()) {
+        o.streaming = true;
+        o.streamData = frame;
+    }
+    if (t.syncUniverse > 0 && batch.replaceable) {
+        if (o.isE131()) {
+            const int universe = std::min(t.syncUniverse, e131::lastUniverse);
+            batch.packets.push_back(
+                {e131::syncPacket(source->cid, ++o.syncSequence, universe),
+                 o.multicast ? e131::multicastGroup(universe) : QHostAddress()});
+        } else if (t.protocol == LedStream::Protocol::ArtNet) {
+            batch.packets.push_back({artnet::syncPacket(), QHostAddress()});
+        }
+    }
+    queue->push(std::move(batch));
     return true;
 }
 
+void LedStreamPrivate::end(Output& o) {
+    if (o.streaming && o.connected) {
+        for (int i = 0; i < e131::terminatedPackets; ++i) {
+            send(o, o.streamData, e131::optionStreamTerminated);
+        }
+    }
+    o.streaming = false;
+    o.connected = false;
+    o.lastFrame.reset();
+    o.socket.reset();
+    o.lookup.reset();
+}
+
+void LedStreamPrivate::endAll() {
+    for (auto& o : outputs) {
+        end(*o);
+    }
+    // The ends go out before the program does; a receiver that takes nothing holds
+    // it up no longer than this.
+    queue->drain(1000);
+}
+
 void LedStreamPrivate::onTick() {
-    if (!widget || !connected) {
+    if (!widget ||
+        std::none_of(outputs.begin(), outputs.end(), [](const auto& o) { return o->connected; })) {
         return;
     }
     const qint64 since = haveSent ? sinceSend.elapsed() : periodMs();
@@ -275,25 +416,50 @@ void LedStreamPrivate::onTick() {
         tick.start(int(periodMs() - since));
         return;
     }
-    const bool keepAlive = protocol == LedStream::Protocol::E131 && since >= e131KeepAliveMs;
-    if (haveSent && !keepAlive && !lastFrame.isEmpty() && !paints.painted &&
-        PaintWatch::onScreen(*widget)) {
+    const auto keepAlive = [](const Output& o) {
+        return o.streaming && o.sinceSend.elapsed() >= e131KeepAliveMs;
+    };
+    const bool allStanding = std::all_of(outputs.begin(), outputs.end(), [&](const auto& o) {
+        return !o->connected || (o->lastFrame && !keepAlive(*o));
+    });
+    if (haveSent && allStanding && !paints.painted && PaintWatch::onScreen(*widget)) {
         tick.start(periodMs());
         return;
     }
     paints.painted = false;
-    const QByteArray frame = mapper.map(captureFrame(*widget), widget->Columns(), widget->Rows());
-    if (!haveSent || frame != lastFrame || keepAlive) {
+    const int columns = widget->Columns();
+    const int rows = widget->Rows();
+    const QByteArray full = captureFrame(*widget);
+    bool tried = false;
+    bool sentOne = false;
+    for (auto& out : outputs) {
+        Output& o = *out;
+        if (!o.connected) {
+            continue;
+        }
+        const QRect& region = o.target.region;
+        const QByteArray frame = region.isNull() ? o.mapper.map(full, columns, rows)
+                                                 : o.mapper.map(crop(full, columns, rows, region),
+                                                                region.width(), region.height());
+        if (o.lastFrame && *o.lastFrame == frame && !keepAlive(o)) {
+            continue;
+        }
+        tried = true;
+        o.sinceSend.start();
+        if (send(o, frame, 0)) {
+            o.lastFrame = frame;
+            sentOne = true;
+        } else {
+            o.lastFrame.reset();
+        }
+    }
+    if (tried) {
         sinceSend.start();
         haveSent = true;
-        if (send(frame)) {
-            lastFrame = frame;
-            ++sent;
-            Q_EMIT q->frameSent();
-        } else {
-            // Differs from every picture, so the next tick tries again.
-            lastFrame.clear();
-        }
+    }
+    if (sentOne) {
+        ++sent;
+        Q_EMIT q->frameSent();
     }
     tick.start(periodMs());
 }
@@ -304,57 +470,76 @@ LedStream::LedStream(usrGlimmra* widget, QObject* parent)
     d_->tick.setTimerType(Qt::PreciseTimer);
     connect(&d_->tick, &QTimer::timeout, this, [this] { d_->onTick(); });
     if (widget) {
-        connect(widget, &QObject::destroyed, this, [this] { d_->tick.stop(); });
+        connect(widget, &QObject::destroyed, this, [this] {
+            d_->tick.stop();
+            d_->endAll();
+        });
         widget->installEventFilter(&d_->paints);
+    }
+    // A program may end without destroying its windows; its streams end all the same.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            d_->tick.stop();
+            d_->endAll();
+        });
     }
 }
 
 LedStream::~LedStream() {
-    if (d_->lookupId >= 0) {
-        QHostInfo::abortHostLookup(d_->lookupId);
-    }
+    d_->endAll();
+    d_->queue.reset(); // no report from the sending thread from here on
 }
 
 void LedStream::setTarget(Protocol protocol, const QString& host, std::uint16_t port) {
-    d_->protocol = protocol;
-    d_->host = host;
-    d_->port = port;
-    d_->reported.clear();
-    d_->restart();
+    QList<Target> all = targets();
+    all.first().protocol = protocol;
+    all.first().host = host;
+    all.first().port = port;
+    setTargets(all);
+}
+
+void LedStream::setTargets(const QList<Target>& targets) {
+    d_->apply(targets);
+}
+
+QList<LedStream::Target> LedStream::targets() const {
+    QList<Target> out;
+    for (const auto& o : d_->outputs) {
+        out.append(o->target);
+    }
+    return out;
 }
 
 LedStream::Protocol LedStream::protocol() const {
-    return d_->protocol;
+    return d_->first().protocol;
 }
 
 QString LedStream::host() const {
-    return d_->host;
+    return d_->first().host;
 }
 
 std::uint16_t LedStream::port() const {
-    if (d_->port != 0) {
-        return d_->port;
-    }
-    return d_->protocol == Protocol::Ddp ? ddp::defaultPort : e131::defaultPort;
+    return d_->outputs.front()->port();
 }
 
 void LedStream::setUniverse(int universe) {
-    d_->universe = std::clamp(universe, e131::firstUniverse, e131::lastUniverse);
-    d_->haveSent = false;
+    QList<Target> all = targets();
+    all.first().universe = std::clamp(universe, 0, e131::lastUniverse);
+    setTargets(all);
 }
 
 int LedStream::universe() const {
-    return d_->universe;
+    return d_->first().universe;
 }
 
 void LedStream::setMapping(const LedMapping& mapping) {
-    d_->mapping = mapping;
-    d_->mapper = FrameMapper(mapping);
-    d_->paints.painted = true; // the same LEDs give another frame
+    QList<Target> all = targets();
+    all.first().mapping = mapping;
+    setTargets(all);
 }
 
 LedMapping LedStream::mapping() const {
-    return d_->mapping;
+    return d_->first().mapping;
 }
 
 void LedStream::setRate(int framesPerSecond) {
@@ -370,7 +555,7 @@ std::uint64_t LedStream::framesSent() const {
 }
 
 std::uint64_t LedStream::framesDropped() const {
-    return d_->dropped;
+    return d_->dropped + d_->queue->replaced();
 }
 
 } // namespace glimmra

@@ -157,7 +157,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
         line.file = positional.constFirst();
     }
     for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
-        if (const QString name = QString::fromLatin1(o.name); parser.isSet(name)) {
+        if (const QString name = QString::fromLatin1(o.name); !o.field) {
+            // One a controller: every one counts.
+            line.led.outputs = parser.values(name);
+        } else if (parser.isSet(name)) {
             // The last one counts, as with any option given twice.
             line.led.*o.field = parser.values(name).constLast();
         }

@@ -7,6 +7,9 @@ namespace ledoutput {
 
 namespace {
 
+using glimmra::LedStream;
+using Protocol = LedStream::Protocol;
+
 QString quoted(const QString& s) {
     return QStringLiteral("„%1“").arg(s);
 }
@@ -21,10 +24,94 @@ std::optional<int> wholeNumber(const QString& text, int first, int last) {
     return value;
 }
 
-const QString urlForms =
-    QStringLiteral("ddp://RECHNER[:PORT] oder e131://RECHNER[:PORT]?universe=N");
+// What one value does to a mapping, or the German sentence why it cannot.
+using Outcome = std::optional<QString>;
 
-std::variant<Settings, QString> parseUrl(const QString& text, Settings settings) {
+Outcome readLayout(const QString& text, glimmra::LedMapping& mapping) {
+    if (text == QLatin1String("rows")) {
+        mapping.layout = glimmra::LedLayout::Rows;
+    } else if (text == QLatin1String("serpentine")) {
+        mapping.layout = glimmra::LedLayout::Serpentine;
+    } else {
+        return QStringLiteral("Die Verkettung %1 gibt es nicht; erlaubt sind rows und serpentine.")
+            .arg(quoted(text));
+    }
+    return std::nullopt;
+}
+
+Outcome readOrigin(const QString& text, glimmra::LedMapping& mapping) {
+    static const std::pair<const char*, glimmra::LedOrigin> corners[] = {
+        {"top-left", glimmra::LedOrigin::TopLeft},
+        {"top-right", glimmra::LedOrigin::TopRight},
+        {"bottom-left", glimmra::LedOrigin::BottomLeft},
+        {"bottom-right", glimmra::LedOrigin::BottomRight},
+    };
+    const auto* corner = std::find_if(std::begin(corners), std::end(corners), [&](const auto& c) {
+        return text == QLatin1String(c.first);
+    });
+    if (corner == std::end(corners)) {
+        return QStringLiteral("Die Ecke %1 gibt es nicht; erlaubt sind top-left, top-right, "
+                              "bottom-left und bottom-right.")
+            .arg(quoted(text));
+    }
+    mapping.origin = corner->second;
+    return std::nullopt;
+}
+
+Outcome readBrightness(const QString& text, glimmra::LedMapping& mapping) {
+    const std::optional<int> brightness = wholeNumber(text, 0, 100);
+    if (!brightness) {
+        return QStringLiteral("Die Helligkeit %1 ist keine ganze Zahl von 0 bis 100.")
+            .arg(quoted(text));
+    }
+    mapping.brightness = *brightness;
+    return std::nullopt;
+}
+
+Outcome readGamma(const QString& text, glimmra::LedMapping& mapping) {
+    bool ok = false;
+    const double gamma = text.trimmed().toDouble(&ok);
+    if (!ok || !(gamma >= 0.1 && gamma <= 5.0)) {
+        return QStringLiteral("Das Gamma %1 ist keine Zahl von 0.1 bis 5.").arg(quoted(text));
+    }
+    mapping.gamma = gamma;
+    return std::nullopt;
+}
+
+// X,Y,W,H in LEDs: a corner on or right of and below the first LED, a size of at least one.
+Outcome readRegion(const QString& text, QRect& region) {
+    const QStringList parts = text.split(u',');
+    std::optional<int> v[4];
+    for (qsizetype i = 0; i < parts.size() && i < 4; ++i) {
+        v[i] = wholeNumber(parts[i], i < 2 ? 0 : 1, 65535);
+    }
+    if (parts.size() != 4 || !v[0] || !v[1] || !v[2] || !v[3]) {
+        return QStringLiteral("Der Ausschnitt %1 ist nicht X,Y,BREITE,HÖHE in LEDs (X und Y ab 0, "
+                              "Breite und Höhe ab 1).")
+            .arg(quoted(text));
+    }
+    region = QRect(*v[0], *v[1], *v[2], *v[3]);
+    return std::nullopt;
+}
+
+const QString urlForms = QStringLiteral("ddp://RECHNER[:PORT], e131://RECHNER[:PORT]?universe=N "
+                                        "oder artnet://RECHNER[:PORT]?universe=N");
+
+// A number parameter of the URL, or why not.
+Outcome readNumber(const QString& value, const QString& what, int first, int last, int& to) {
+    const std::optional<int> n = wholeNumber(value, first, last);
+    if (!n) {
+        return QStringLiteral("%1 %2 liegt nicht zwischen %3 und %4.")
+            .arg(what, quoted(value))
+            .arg(first)
+            .arg(last);
+    }
+    to = *n;
+    return std::nullopt;
+}
+
+std::variant<LedStream::Target, QString> parseUrl(const QString& text,
+                                                  const glimmra::LedMapping& mapping) {
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const auto bad = [&](const QString& why) {
@@ -34,10 +121,15 @@ std::variant<Settings, QString> parseUrl(const QString& text, Settings settings)
     if (!url.isValid() || scheme.isEmpty()) {
         return bad(QStringLiteral("ist keine gültige Adresse"));
     }
+    LedStream::Target target;
+    target.mapping = mapping;
     if (scheme == QLatin1String("ddp")) {
-        settings.protocol = glimmra::LedStream::Protocol::Ddp;
+        target.protocol = Protocol::Ddp;
     } else if (scheme == QLatin1String("e131")) {
-        settings.protocol = glimmra::LedStream::Protocol::E131;
+        target.protocol = Protocol::E131;
+    } else if (scheme == QLatin1String("artnet")) {
+        target.protocol = Protocol::ArtNet;
+        target.universe = 0; // Art-Net counts its port addresses from 0
     } else {
         return bad(QStringLiteral("nennt das unbekannte Protokoll %1").arg(quoted(url.scheme())));
     }
@@ -51,93 +143,109 @@ std::variant<Settings, QString> parseUrl(const QString& text, Settings settings)
     if (url.port() == 0) {
         return bad(QStringLiteral("nennt den Port 0"));
     }
-    settings.host = url.host();
-    settings.port = url.port() > 0 ? static_cast<std::uint16_t>(url.port()) : 0;
+    target.host = url.host();
+    target.port = url.port() > 0 ? static_cast<std::uint16_t>(url.port()) : 0;
 
+    const bool e131 = target.protocol == Protocol::E131;
+    const bool artnet = target.protocol == Protocol::ArtNet;
     const QUrlQuery query(url);
+    QStringList seen;
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (settings.protocol != glimmra::LedStream::Protocol::E131 ||
-            key != QLatin1String("universe")) {
+        if (seen.contains(key)) {
+            return bad(QStringLiteral("nennt die Angabe %1 zweimal").arg(quoted(key)));
+        }
+        seen << key;
+        Outcome error;
+        if (key == QLatin1String("universe") && e131) {
+            error = readNumber(value, QStringLiteral("Das Universum"), glimmra::e131::firstUniverse,
+                               glimmra::e131::lastUniverse, target.universe);
+        } else if (key == QLatin1String("universe") && artnet) {
+            error = readNumber(value, QStringLiteral("Das Universum"), 0,
+                               glimmra::artnet::lastPortAddress, target.universe);
+        } else if (key == QLatin1String("priority") && e131) {
+            error = readNumber(value, QStringLiteral("Die Priorität"), 0,
+                               glimmra::e131::maxPriority, target.priority);
+        } else if (key == QLatin1String("sync") && e131) {
+            error = readNumber(value, QStringLiteral("Das Sync-Universum"), 0,
+                               glimmra::e131::lastUniverse, target.syncUniverse);
+        } else if (key == QLatin1String("sync") && artnet) {
+            error = readNumber(value, QStringLiteral("Die Angabe sync"), 0, 1, target.syncUniverse);
+        } else if (key == QLatin1String("ttl") && e131) {
+            error = readNumber(value, QStringLiteral("Die Reichweite ttl"), 1, 255,
+                               target.multicastTtl);
+        } else if (key == QLatin1String("region")) {
+            error = readRegion(value, target.region);
+        } else if (key == QLatin1String("layout")) {
+            error = readLayout(value, target.mapping);
+        } else if (key == QLatin1String("origin")) {
+            error = readOrigin(value, target.mapping);
+        } else if (key == QLatin1String("brightness")) {
+            error = readBrightness(value, target.mapping);
+        } else if (key == QLatin1String("gamma")) {
+            error = readGamma(value, target.mapping);
+        } else {
             return bad(QStringLiteral("enthält die unbekannte Angabe %1").arg(quoted(key)));
         }
-        const std::optional<int> universe =
-            wholeNumber(value, glimmra::e131::firstUniverse, glimmra::e131::lastUniverse);
-        if (!universe) {
-            return QStringLiteral("Das Universum %1 liegt nicht zwischen %2 und %3.")
-                .arg(quoted(value))
-                .arg(glimmra::e131::firstUniverse)
-                .arg(glimmra::e131::lastUniverse);
+        if (error) {
+            return QStringLiteral("Die LED-Ausgabe %1: %2").arg(quoted(text), *error);
         }
-        settings.universe = *universe;
     }
-    return settings;
+    return target;
 }
 
 } // namespace
 
 std::variant<Settings, QString> parseArguments(const Arguments& arguments) {
     Settings settings;
-    if (!arguments.layout.isNull()) {
-        if (arguments.layout == QLatin1String("rows")) {
-            settings.mapping.layout = glimmra::LedLayout::Rows;
-        } else if (arguments.layout == QLatin1String("serpentine")) {
-            settings.mapping.layout = glimmra::LedLayout::Serpentine;
-        } else {
-            return QStringLiteral("Die Verkettung %1 gibt es nicht; erlaubt sind rows und "
-                                  "serpentine.")
-                .arg(quoted(arguments.layout));
+    glimmra::LedMapping mapping;
+    const std::pair<const QString*, Outcome (*)(const QString&, glimmra::LedMapping&)> options[] = {
+        {&arguments.layout, &readLayout},
+        {&arguments.origin, &readOrigin},
+        {&arguments.brightness, &readBrightness},
+        {&arguments.gamma, &readGamma},
+    };
+    for (const auto& [text, read] : options) {
+        if (!text->isNull()) {
+            if (const Outcome error = read(*text, mapping)) {
+                return *error;
+            }
         }
-    }
-    if (!arguments.origin.isNull()) {
-        static const std::pair<const char*, glimmra::LedOrigin> corners[] = {
-            {"top-left", glimmra::LedOrigin::TopLeft},
-            {"top-right", glimmra::LedOrigin::TopRight},
-            {"bottom-left", glimmra::LedOrigin::BottomLeft},
-            {"bottom-right", glimmra::LedOrigin::BottomRight},
-        };
-        const auto* corner =
-            std::find_if(std::begin(corners), std::end(corners),
-                         [&](const auto& c) { return arguments.origin == QLatin1String(c.first); });
-        if (corner == std::end(corners)) {
-            return QStringLiteral("Die Ecke %1 gibt es nicht; erlaubt sind top-left, top-right, "
-                                  "bottom-left und bottom-right.")
-                .arg(quoted(arguments.origin));
-        }
-        settings.mapping.origin = corner->second;
-    }
-    if (!arguments.brightness.isNull()) {
-        const std::optional<int> brightness = wholeNumber(arguments.brightness, 0, 100);
-        if (!brightness) {
-            return QStringLiteral("Die Helligkeit %1 ist keine ganze Zahl von 0 bis 100.")
-                .arg(quoted(arguments.brightness));
-        }
-        settings.mapping.brightness = *brightness;
     }
     if (!arguments.rate.isNull()) {
         const std::optional<int> rate =
-            wholeNumber(arguments.rate, glimmra::LedStream::minRate, glimmra::LedStream::maxRate);
+            wholeNumber(arguments.rate, LedStream::minRate, LedStream::maxRate);
         if (!rate) {
             return QStringLiteral("Die Bildrate %1 ist keine ganze Zahl von %2 bis %3.")
                 .arg(quoted(arguments.rate))
-                .arg(glimmra::LedStream::minRate)
-                .arg(glimmra::LedStream::maxRate);
+                .arg(LedStream::minRate)
+                .arg(LedStream::maxRate);
         }
         settings.rate = *rate;
     }
-    if (!arguments.gamma.isNull()) {
-        bool ok = false;
-        const double gamma = arguments.gamma.trimmed().toDouble(&ok);
-        if (!ok || !(gamma >= 0.1 && gamma <= 5.0)) {
-            return QStringLiteral("Das Gamma %1 ist keine Zahl von 0.1 bis 5.")
-                .arg(quoted(arguments.gamma));
-        }
-        settings.mapping.gamma = gamma;
-    }
-    if (arguments.output.isNull()) {
+    if (arguments.outputs.isEmpty()) {
         return QStringLiteral("Die Optionen --led-layout, --led-origin, --led-brightness, "
                               "--led-rate und --led-gamma wirken nur mit --led-output URL.");
     }
-    return parseUrl(arguments.output, settings);
+    QStringList seen;
+    for (const QString& text : arguments.outputs) {
+        // The same controller twice would get every frame twice, and each half of a wall
+        // its own URL: a repeated one is a slip.
+        QUrl url(text);
+        if (url.path() == u'/') {
+            url.setPath(QString());
+        }
+        const QString same = url.toString(); // the scheme and host in small letters
+        if (seen.contains(same)) {
+            return QStringLiteral("Die LED-Ausgabe %1 ist zweimal angegeben.").arg(quoted(text));
+        }
+        seen << same;
+        std::variant<LedStream::Target, QString> target = parseUrl(text, mapping);
+        if (const QString* error = std::get_if<QString>(&target)) {
+            return *error;
+        }
+        settings.targets.append(std::get<LedStream::Target>(target));
+    }
+    return settings;
 }
 
 } // namespace ledoutput

@@ -30,10 +30,8 @@ glimmra::LedStream* attach(const Arguments& arguments, usrGlimmra* display) {
     const Settings& settings = std::get<Settings>(parsed);
     auto* stream = new glimmra::LedStream(display, display);
     QObject::connect(stream, &glimmra::LedStream::errorOccurred, stream, &complain);
-    stream->setMapping(settings.mapping);
     stream->setRate(settings.rate);
-    stream->setUniverse(settings.universe);
-    stream->setTarget(settings.protocol, settings.host, settings.port);
+    stream->setTargets(settings.targets);
     return stream;
 }
 

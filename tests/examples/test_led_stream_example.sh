@@ -27,7 +27,8 @@ for program in "$tmp/build/led-stream" "$tmp/led-stream-pc"; do
     "$build/bin/glimmra-led" listen "ddp:$port" --columns 60 >"$tmp/frames.txt" \
         2>"$tmp/listen.log" &
     listener=$!
-    for _ in $(seq 1 50); do grep -q Empfange "$tmp/listen.log" && break; sleep 0.1; done
+    # A loaded machine may take a while to start it under the sanitizers.
+    for _ in $(seq 1 200); do grep -q Empfange "$tmp/listen.log" && break; sleep 0.1; done
     grep -q Empfange "$tmp/listen.log" || fail "glimmra-led does not listen: $(cat "$tmp/listen.log")"
     "$program" 127.0.0.1 "$port" 60 2>"$tmp/run.log" || fail "$program failed: $(cat "$tmp/run.log")"
     sleep 0.3

@@ -1,15 +1,21 @@
 // Every program mirrors its main display to an LED matrix on the network: started in
 // its own X server with --led-output, while glimmra-led listens on the loopback and
 // prints what arrives. The ticker scrolls under the rate cap, a painted dot arrives in
-// the drawing colour, the clock's frames show its time, over DDP and E1.31.
-#include <Glimmra/usrGlimmra.h>
+// the drawing colour, the clock's frames show its time, over DDP and E1.31; dotpaint's
+// canvas goes to two controllers, each its half, and "Datei > Beenden" ends its E1.31
+// stream as receivers expect.
 #include "xsession.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -317,6 +323,135 @@ private slots:
         QCOMPARE(changed, 1);
     }
 
+    void twoOutputsShowTheHalvesOfTheCanvas() {
+        const std::uint16_t leftPort = freePort();
+        const std::uint16_t rightPort = freePort();
+        const std::uint16_t wholePort = freePort();
+        Listener left(QStringLiteral("ddp:%1").arg(leftPort), 60, {QStringLiteral("--hex")});
+        Listener right(QStringLiteral("ddp:%1").arg(rightPort), 60, {QStringLiteral("--hex")});
+        Listener whole(QStringLiteral("ddp:%1").arg(wholePort), 120, {QStringLiteral("--hex")});
+        QVERIFY(left.waitUntilListening() && right.waitUntilListening() &&
+                whole.waitUntilListening());
+        // The right half upside down, as a panel mounted the other way round.
+        QProcess* p = start(
+            QStringLiteral("dotpaint"),
+            {QStringLiteral("--led-output"),
+             QStringLiteral("ddp://127.0.0.1:%1?region=0,0,60,120").arg(leftPort),
+             QStringLiteral("--led-output"),
+             QStringLiteral("ddp://127.0.0.1:%1?region=60,0,60,120&origin=bottom-right")
+                 .arg(rightPort),
+             QStringLiteral("--led-output"), QStringLiteral("ddp://127.0.0.1:%1").arg(wholePort)});
+        const QString window = session_->waitForWindow(QStringLiteral("QX-Glimmra-Draw"), 60000);
+        QVERIFY(!window.isEmpty());
+        QVERIFY(left.waitForFrames(1) && right.waitForFrames(1) && whole.waitForFrames(1));
+        // A dot in each half.
+        const QRect geometry = session_->geometry(window);
+        const int menuBar = geometry.height() - px(5820);
+        const QPoint client = geometry.topLeft() + QPoint(0, menuBar);
+        const QSizeF outer(geometry.width() * twipsPerPixel + 100,
+                           geometry.height() * twipsPerPixel + 500);
+        const QSize size(px(outer.width() - 2315) - 4, px(outer.height() - 2275) - 4);
+        const auto clickLed = [&](int x, int y) {
+            const QPoint led =
+                client + QPoint(px(2040) + 2, px(180) + 2) +
+                QPoint((x * 2 + 1) * size.width() / 240, (y * 2 + 1) * size.height() / 240);
+            session_->click(led.x(), led.y(), 1);
+        };
+        clickLed(17, 23);
+        clickLed(100, 90);
+        const auto ledAt = [](const Frame& f, int x, int y) {
+            return f.rows.value(y).split(u' ').value(x);
+        };
+        QVERIFY(e2e::waitUntil(
+            [&] {
+                return ledAt(whole.frames().constLast(), 17, 23) == QLatin1String("00FFFF") &&
+                       ledAt(whole.frames().constLast(), 100, 90) == QLatin1String("00FFFF");
+            },
+            10000));
+        e2e::pause(500);
+        const Frame all = whole.frames().constLast();
+        const Frame l = left.frames().constLast();
+        const Frame r = right.frames().constLast();
+        QCOMPARE(l.leds, 7200);
+        QCOMPARE(r.leds, 7200);
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                QCOMPARE(ledAt(l, x, y), ledAt(all, x, y));
+                QCOMPARE(ledAt(r, 59 - x, 119 - y), ledAt(all, 60 + x, y));
+            }
+        }
+        QCOMPARE(ledAt(l, 17, 23), QStringLiteral("00FFFF"));
+        QCOMPARE(ledAt(r, 59 - 40, 119 - 90), QStringLiteral("00FFFF"));
+        if (const QString shots = qEnvironmentVariable("LED_E2E_SHOTS"); !shots.isEmpty()) {
+            session_->screenshot().copy(geometry).save(shots + QStringLiteral("/dotpaint-two.png"));
+        }
+        const QByteArray errors = p->readAllStandardError();
+        QVERIFY2(!errors.contains("LED-Ausgabe"), errors.constData());
+    }
+
+    void quittingEndsTheE131Stream() {
+        QUdpSocket receiver;
+        QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
+        // The end comes as 255 packets at once: room for all of them.
+        const int room = 8 << 20;
+        if (::setsockopt(int(receiver.socketDescriptor()), SOL_SOCKET, SO_RCVBUFFORCE, &room,
+                         sizeof room) != 0) {
+            ::setsockopt(int(receiver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &room,
+                         sizeof room);
+        }
+        QList<QByteArray> packets;
+        QProcess* p =
+            start(QStringLiteral("dotpaint"),
+                  {QStringLiteral("--led-output"),
+                   QStringLiteral("e131://127.0.0.1:%1?universe=1").arg(receiver.localPort())});
+        const QString window = session_->waitForWindow(QStringLiteral("QX-Glimmra-Draw"), 60000);
+        QVERIFY(!window.isEmpty());
+        const auto take = [&] {
+            while (receiver.hasPendingDatagrams()) {
+                packets << receiver.receiveDatagram().data();
+            }
+        };
+        // 14400 LEDs: 85 universes a frame.
+        QVERIFY(e2e::waitUntil(
+            [&] {
+                take();
+                return packets.size() >= 85;
+            },
+            15000));
+        // "Datei", then its last item "Beenden", below "Öffnen", "Speichern" and a line
+        // (the suite's font is fixed: 11 pixels of DejaVu Sans).
+        const QRect geometry = session_->geometry(window);
+        session_->click(geometry.x() + 20, geometry.y() + 10, 1);
+        e2e::pause(500);
+        session_->click(geometry.x() + 50, geometry.y() + 72, 1);
+        QVERIFY(e2e::waitUntil(
+            [&] {
+                take();
+                return p->state() == QProcess::NotRunning;
+            },
+            30000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        e2e::pause(300);
+        take();
+        // The last packets: three a universe marked Stream_Terminated, none before them.
+        const qsizetype ends = 85 * 3;
+        QVERIFY(packets.size() > ends);
+        QMap<int, int> perUniverse;
+        for (qsizetype i = 0; i < packets.size(); ++i) {
+            const auto options = static_cast<unsigned char>(packets[i][112]);
+            QCOMPARE(options == 0x40, i >= packets.size() - ends);
+            if (options == 0x40) {
+                ++perUniverse[static_cast<unsigned char>(packets[i][113]) << 8 |
+                              static_cast<unsigned char>(packets[i][114])];
+            }
+        }
+        QCOMPARE(perUniverse.size(), 85);
+        QCOMPARE(perUniverse.firstKey(), 1);
+        QCOMPARE(perUniverse.lastKey(), 85);
+        QVERIFY(std::all_of(perUniverse.begin(), perUniverse.end(), [](int n) { return n == 3; }));
+    }
+
     void aGlyphLedClickedArrivesLit() {
         const std::uint16_t port = freePort();
         Listener listener(QStringLiteral("ddp:%1").arg(port), 6);
@@ -420,6 +555,9 @@ private:
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(QDir::tempPath());
+        // The E1.31 CID is kept in the user's configuration: the test's own.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+        p->setProcessEnvironment(env);
         p->start(qEnvironmentVariable(qPrintable(QStringLiteral("BIN_") + program)), args);
         programs_.push_back(std::move(p));
         return programs_.back().get();
@@ -427,6 +565,7 @@ private:
 
     std::unique_ptr<e2e::XSession> session_;
     std::vector<std::unique_ptr<QProcess>> programs_;
+    QTemporaryDir config_;
 };
 
 QTEST_MAIN(TestLedE2e)

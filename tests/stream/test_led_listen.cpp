@@ -1,5 +1,6 @@
-// The receiver's side: frames put together from the library's own packets, the
-// terminal picture, and what the command line takes.
+// The receiver's side: frames put together from the library's own packets (DDP, E1.31
+// with its previews and stream ends, Art-Net), the terminal picture and when a frame is
+// too big for it, and what the command line takes.
 #include "frame_assembler.h"
 #include "listen_options.h"
 #include "picture.h"
@@ -113,6 +114,116 @@ private slots:
         QCOMPARE(got.toHex(' '), frame.toHex(' '));
     }
 
+    void e131SkipsPreviewsAndEndsOnce() {
+        ledlisten::E131Assembler assembler(1);
+        const glimmra::e131::Source source{QUuid::createUuid()};
+        const QByteArray picture = ramp(200 * 3);
+        for (const QByteArray& p : glimmra::e131::packets(picture, 1, 1, source)) {
+            QVERIFY(!assembler.add(p));
+        }
+        // A preview for a visualiser: no frame of its own, and the frame before still open.
+        for (const QByteArray& p :
+             glimmra::e131::packets(ramp(9), 1, 2, source, glimmra::e131::optionPreview, 0)) {
+            QVERIFY(!assembler.add(p));
+        }
+        QVERIFY(!assembler.takeStreamEnd());
+        // The end: the frame before it comes out first, the end is said once for the
+        // three packets of both universes.
+        int ends = 0;
+        std::optional<QByteArray> last;
+        for (std::uint8_t s = 3; s < 6; ++s) {
+            for (const QByteArray& p : glimmra::e131::packets(
+                     picture, 1, s, source, glimmra::e131::optionStreamTerminated, 0)) {
+                if (std::optional<QByteArray> f = assembler.add(p)) {
+                    QVERIFY(!last);
+                    last = f;
+                }
+                ends += assembler.takeStreamEnd();
+            }
+        }
+        QCOMPARE(last.value(), picture);
+        QCOMPARE(ends, 1);
+        QVERIFY(!assembler.flush());
+        // A new stream, and its end, is said again.
+        for (const QByteArray& p : glimmra::e131::packets(picture, 1, 9, source)) {
+            assembler.add(p);
+        }
+        assembler.add(
+            glimmra::e131::packets(picture, 1, 10, source, glimmra::e131::optionStreamTerminated, 0)
+                .constFirst());
+        QVERIFY(assembler.takeStreamEnd());
+    }
+
+    void artNetFramesComeTogether_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<bool>("sync");
+        QTest::newRow("port address 0, by sequence number") << 0 << false;
+        QTest::newRow("0x7FF0, by ArtSync") << 0x7FF0 << true;
+    }
+    void artNetFramesComeTogether() {
+        QFETCH(int, first);
+        QFETCH(bool, sync);
+        ledlisten::ArtNetAssembler assembler(first);
+        const QByteArray one = ramp(400 * 3);
+        const QByteArray two = ramp(400 * 3).toUpper();
+        QList<QByteArray> packets = glimmra::artnet::packets(one, first, 1);
+        QCOMPARE(packets.size(), 3);
+        for (const QByteArray& p : packets) {
+            QVERIFY(!assembler.add(p));
+        }
+        std::optional<QByteArray> done;
+        if (sync) {
+            done = assembler.add(glimmra::artnet::syncPacket());
+        } else {
+            // The next sequence number completes the frame before.
+            done = assembler.add(glimmra::artnet::packets(two, first, 2).constFirst());
+        }
+        // Each packet carries 512 channels, of which the frame takes 510 a universe.
+        QCOMPARE(done.value().left(one.size()), one);
+        QCOMPARE(done->size(), 3 * 510);
+        // Without sequence numbers, a port address again begins the next frame.
+        ledlisten::ArtNetAssembler unnumbered(first);
+        for (const QByteArray& p : glimmra::artnet::packets(one, first, 0)) {
+            QVERIFY(!unnumbered.add(p));
+        }
+        QCOMPARE(unnumbered.add(glimmra::artnet::packets(two, first, 0).constFirst())
+                     .value()
+                     .left(one.size()),
+                 one);
+        // Other Art-Net packets and port addresses below the first are no frame.
+        QVERIFY(!assembler.add(QByteArray("Art-Net\0\x00\x20\x00\x0e", 12)));
+        if (first > 0) {
+            QVERIFY(!assembler.add(glimmra::artnet::packets(one, first - 1, 7).constFirst()));
+        }
+    }
+
+    void bigFramesAreSaidInOneLine_data() {
+        QTest::addColumn<int>("leds");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<int>("terminal");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("fits") << 14400 << 120 << false << 200 << "";
+        QTest::newRow("no terminal known") << 14400 << 120 << false << 0 << "";
+        QTest::newRow("too many LEDs")
+            << 65537 << 120 << false << 0 << "nicht gezeigt: mehr als 65536 LEDs (--max-leds)";
+        QTest::newRow("wider than the terminal")
+            << 14400 << 120 << false << 80
+            << "nicht gezeigt: 120 Zeichen breit, das Terminal hat 80 Spalten";
+        QTest::newRow("hex, wider") << 100 << 20 << true << 120
+                                    << "nicht gezeigt: 139 Zeichen breit, das Terminal hat 120 "
+                                       "Spalten";
+        QTest::newRow("one short row") << 10 << 120 << false << 80 << "";
+    }
+    void bigFramesAreSaidInOneLine() {
+        QFETCH(int, leds);
+        QFETCH(int, columns);
+        QFETCH(bool, hex);
+        QFETCH(int, terminal);
+        QFETCH(QString, why);
+        QCOMPARE(ledlisten::notShown(leds, columns, hex, 65536, terminal).value_or(QString()), why);
+    }
+
     void pictureTellsLitFromUnlit() {
         // Lit red, unlit dark red, one hidden (black): black and dark red are both dark.
         const QByteArray rgb = QByteArray::fromHex("FF0000 400000 000000 FF0000");
@@ -146,6 +257,20 @@ private slots:
             << QStringList{"listen", "ddp"} << false << "Es fehlt --columns N";
         QTest::newRow("unknown option")
             << QStringList{"listen", "ddp", "-c", "1", "--x"} << false << "Unbekannte Option „x“.";
+        QTest::newRow("artnet, port address 0")
+            << QStringList{"listen", "artnet", "-c", "8", "-u", "0"} << true << "";
+        QTest::newRow("e131 has no universe 0")
+            << QStringList{"listen", "e131", "-c", "8", "-u", "0"} << false
+            << "keine Zahl von 1 bis 63999";
+        QTest::newRow("artnet past its last")
+            << QStringList{"listen", "artnet", "-c", "8", "-u", "32768"} << false
+            << "keine Zahl von 0 bis 32767";
+        QTest::newRow("bind anywhere")
+            << QStringList{"listen", "ddp", "-c", "8", "--bind", "0.0.0.0"} << true << "";
+        QTest::newRow("bind to a name") << QStringList{"listen", "ddp", "-c", "8", "--bind", "host"}
+                                        << false << "„host“ ist keine IP-Adresse";
+        QTest::newRow("max-leds 0") << QStringList{"listen", "ddp", "-c", "8", "--max-leds", "0"}
+                                    << false << "Die LED-Zahl „0“";
     }
     void commandLine() {
         QFETCH(QStringList, args);
@@ -156,7 +281,12 @@ private slots:
         QCOMPARE(o.action == ledlisten::ListenOptions::Action::Listen, ok);
         QVERIFY2(o.text.contains(textHas), qPrintable(o.text));
         if (ok) {
-            QCOMPARE(int(o.port), args.at(1) == QLatin1String("ddp") ? 4048 : 6000);
+            const QMap<QString, int> ports{{"ddp", 4048}, {"e131:6000", 6000}, {"artnet", 6454}};
+            QCOMPARE(int(o.port), ports.value(args.at(1)));
+            QCOMPARE(o.bind, args.contains("--bind") ? QStringLiteral("0.0.0.0")
+                                                     : QStringLiteral("127.0.0.1"));
+            QCOMPARE(o.universe, args.at(1) == QLatin1String("artnet") ? 0 : 1);
+            QCOMPARE(o.maxLeds, 65536);
         }
     }
 };

@@ -31,6 +31,13 @@ private slots:
         QTest::newRow("e131 with port and universe")
             << "e131://10.0.0.8:6000?universe=63999" << int(Protocol::E131) << "10.0.0.8" << 6000
             << 63999;
+        QTest::newRow("e131 multicast")
+            << "e131://multicast?universe=5" << int(Protocol::E131) << "multicast" << 0 << 5;
+        QTest::newRow("artnet, port address 0 by default")
+            << "artnet://10.0.0.9" << int(Protocol::ArtNet) << "10.0.0.9" << 0 << 0;
+        QTest::newRow("artnet, the last port address")
+            << "artnet://10.0.0.9:6455?universe=32767" << int(Protocol::ArtNet) << "10.0.0.9"
+            << 6455 << 32767;
     }
     void goodOutputs() {
         QFETCH(QString, url);
@@ -39,32 +46,36 @@ private slots:
         QFETCH(int, port);
         QFETCH(int, universe);
         Arguments a;
-        a.output = url;
+        a.outputs = QStringList{url};
         const auto parsed = ledoutput::parseArguments(a);
         const Settings* s = std::get_if<Settings>(&parsed);
         QVERIFY2(s, s ? "" : qPrintable(std::get<QString>(parsed)));
-        QCOMPARE(int(s->protocol), protocol);
-        QCOMPARE(s->host, host);
-        QCOMPARE(int(s->port), port);
-        QCOMPARE(s->universe, universe);
+        QCOMPARE(s->targets.size(), 1);
+        const glimmra::LedStream::Target& t = s->targets[0];
+        QCOMPARE(int(t.protocol), protocol);
+        QCOMPARE(t.host, host);
+        QCOMPARE(int(t.port), port);
+        QCOMPARE(t.universe, universe);
         QCOMPARE(s->rate, 40);
-        QCOMPARE(s->mapping.brightness, 100);
+        QCOMPARE(t.mapping.brightness, 100);
+        QVERIFY(t.region.isNull());
     }
 
     void mappingOptions() {
         Arguments a;
-        a.output = QStringLiteral("ddp://h");
+        a.outputs = QStringList{QStringLiteral("ddp://h")};
         a.layout = QStringLiteral("serpentine");
         a.origin = QStringLiteral("bottom-right");
         a.brightness = QStringLiteral("35");
         a.rate = QStringLiteral("200");
         a.gamma = QStringLiteral("2.2");
         const Settings s = std::get<Settings>(ledoutput::parseArguments(a));
-        QCOMPARE(s.mapping.layout, glimmra::LedLayout::Serpentine);
-        QCOMPARE(s.mapping.origin, glimmra::LedOrigin::BottomRight);
-        QCOMPARE(s.mapping.brightness, 35);
+        const glimmra::LedMapping& m = s.targets.at(0).mapping;
+        QCOMPARE(m.layout, glimmra::LedLayout::Serpentine);
+        QCOMPARE(m.origin, glimmra::LedOrigin::BottomRight);
+        QCOMPARE(m.brightness, 35);
         QCOMPARE(s.rate, 200);
-        QCOMPARE(s.mapping.gamma, 2.2);
+        QCOMPARE(m.gamma, 2.2);
     }
 
     void badOptions_data() {
@@ -95,6 +106,39 @@ private slots:
         QTest::newRow("universe 0") << "output"
                                     << "e131://h?universe=0"
                                     << "Das Universum „0“ liegt nicht zwischen 1 und 63999.";
+        QTest::newRow("priority 201")
+            << "output"
+            << "e131://h?priority=201"
+            << "Die LED-Ausgabe „e131://h?priority=201“: Die Priorität „201“ liegt nicht "
+               "zwischen 0 und 200.";
+        QTest::newRow("priority on ddp") << "output"
+                                         << "ddp://h?priority=10"
+                                         << "enthält die unbekannte Angabe „priority“";
+        QTest::newRow("sync past the last") << "output"
+                                            << "e131://h?sync=64000"
+                                            << "Das Sync-Universum „64000“ liegt nicht zwischen";
+        QTest::newRow("artnet sync 2") << "output"
+                                       << "artnet://h?sync=2"
+                                       << "Die Angabe sync „2“ liegt nicht zwischen 0 und 1.";
+        QTest::newRow("ttl 0") << "output"
+                               << "e131://multicast?ttl=0"
+                               << "Die Reichweite ttl „0“ liegt nicht zwischen 1 und 255.";
+        QTest::newRow("artnet universe past 32767")
+            << "output"
+            << "artnet://h?universe=32768"
+            << "Das Universum „32768“ liegt nicht zwischen 0 und 32767.";
+        QTest::newRow("region of three") << "output"
+                                         << "ddp://h?region=0,0,60"
+                                         << "Der Ausschnitt „0,0,60“ ist nicht X,Y,BREITE,HÖHE";
+        QTest::newRow("region of no width") << "output"
+                                            << "ddp://h?region=0,0,0,30"
+                                            << "Der Ausschnitt „0,0,0,30“";
+        QTest::newRow("a parameter twice") << "output"
+                                           << "ddp://h?region=0,0,1,1&region=1,1,1,1"
+                                           << "nennt die Angabe „region“ zweimal";
+        QTest::newRow("layout in the URL") << "output"
+                                           << "ddp://h?layout=snake"
+                                           << "Die Verkettung „snake“ gibt es nicht";
         QTest::newRow("layout") << "layout"
                                 << "snake"
                                 << "Die Verkettung „snake“ gibt es nicht";
@@ -119,16 +163,69 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, message);
         Arguments a;
-        a.output = QStringLiteral("ddp://h");
+        a.outputs = QStringList{QStringLiteral("ddp://h")};
         for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
             if (QLatin1String(o.name) == QStringLiteral("led-") + field) {
-                a.*o.field = value;
+                o.field ? void(a.*o.field = value) : void(a.outputs = QStringList{value});
             }
         }
         const auto parsed = ledoutput::parseArguments(a);
         QVERIFY(std::holds_alternative<QString>(parsed));
         QVERIFY2(std::get<QString>(parsed).contains(message),
                  qPrintable(std::get<QString>(parsed)));
+    }
+
+    void aWallOfControllers() {
+        // Four panels of 60 x 30, each its own controller, layout and origin; the
+        // --led-* options are the defaults each URL may change.
+        Arguments a;
+        a.outputs =
+            QStringList{"e131://10.0.0.11?universe=1&region=0,0,60,30",
+                        "e131://10.0.0.12?universe=1&region=60,0,60,30&origin=top-right",
+                        "e131://10.0.0.13?universe=1&region=0,30,60,30&layout=rows&brightness=80",
+                        "artnet://10.0.0.14?universe=16&region=60,30,60,30&gamma=2.2"};
+        a.layout = QStringLiteral("serpentine");
+        a.brightness = QStringLiteral("50");
+        const auto parsed = ledoutput::parseArguments(a);
+        const Settings* s = std::get_if<Settings>(&parsed);
+        QVERIFY2(s, s ? "" : qPrintable(std::get<QString>(parsed)));
+        QCOMPARE(s->targets.size(), 4);
+        QCOMPARE(s->targets[0].region, QRect(0, 0, 60, 30));
+        QCOMPARE(s->targets[3].region, QRect(60, 30, 60, 30));
+        QCOMPARE(s->targets[0].mapping.layout, glimmra::LedLayout::Serpentine);
+        QCOMPARE(s->targets[1].mapping.origin, glimmra::LedOrigin::TopRight);
+        QCOMPARE(s->targets[1].mapping.brightness, 50);
+        QCOMPARE(s->targets[2].mapping.layout, glimmra::LedLayout::Rows);
+        QCOMPARE(s->targets[2].mapping.brightness, 80);
+        QCOMPARE(s->targets[3].mapping.gamma, 2.2);
+        QCOMPARE(int(s->targets[3].protocol), int(Protocol::ArtNet));
+        QCOMPARE(s->targets[3].universe, 16);
+        QCOMPARE(s->targets[0].priority, 100);
+        QCOMPARE(s->targets[0].multicastTtl, 1);
+    }
+
+    void e131Parameters() {
+        Arguments a;
+        a.outputs = QStringList{"e131://239.255.0.1?universe=3&priority=0&sync=7&ttl=4"};
+        const Settings s = std::get<Settings>(ledoutput::parseArguments(a));
+        QCOMPARE(s.targets[0].priority, 0);
+        QCOMPARE(s.targets[0].syncUniverse, 7);
+        QCOMPARE(s.targets[0].multicastTtl, 4);
+    }
+
+    void theSameOutputTwiceIsRefused_data() {
+        QTest::addColumn<QStringList>("outputs");
+        QTest::newRow("the same text") << QStringList{"ddp://h", "ddp://h"};
+        QTest::newRow("the scheme's case and a slash") << QStringList{"ddp://h", "DDP://h/"};
+    }
+    void theSameOutputTwiceIsRefused() {
+        QFETCH(QStringList, outputs);
+        Arguments a;
+        a.outputs = outputs;
+        const auto parsed = ledoutput::parseArguments(a);
+        QVERIFY(std::holds_alternative<QString>(parsed));
+        QCOMPARE(std::get<QString>(parsed),
+                 QStringLiteral("Die LED-Ausgabe „%1“ ist zweimal angegeben.").arg(outputs[1]));
     }
 
     void mappingWithoutOutputIsSaid() {
@@ -149,7 +246,9 @@ private slots:
             syntax, QStringLiteral("1.0.0"));
         QCOMPARE(int(line.action), int(about::CommandLine::Action::Run));
         QCOMPARE(line.file, QStringLiteral("text.txt"));
-        QCOMPARE(line.led.output, QStringLiteral("ddp://b")); // the last one counts
+        // Every output counts, in its order.
+        QCOMPARE(line.led.outputs,
+                 (QStringList{QStringLiteral("ddp://a"), QStringLiteral("ddp://b")}));
         QCOMPARE(line.led.rate, QStringLiteral("25"));
         QVERIFY(line.led.layout.isNull());
 

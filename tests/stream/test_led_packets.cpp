@@ -126,6 +126,71 @@ private slots:
         QVERIFY(glimmra::e131::packets(ramp(3), 0, 1, source).isEmpty());
     }
 
+    void e131OptionsAndSyncAddress() {
+        const glimmra::e131::Source source{cid, QStringLiteral("glimmra"), 7};
+        const QByteArray p = glimmra::e131::packets(hex("AABBCC"), 2, 5, source,
+                                                    glimmra::e131::optionStreamTerminated, 300)
+                                 .constFirst();
+        // Priority 7, sync universe 300 (0x012C), sequence 5, options 0x40, universe 2.
+        QCOMPARE(p.mid(108, 7).toHex(' '), hex("07 012C 05 40 0002").toHex(' '));
+        QCOMPARE(p.mid(126), hex("AABBCC"));
+        QVERIFY(glimmra::e131::packets(hex("AABBCC"), 2, 5, source, 0, 64000).isEmpty());
+    }
+
+    void e131SyncPacket() {
+        const QByteArray p = glimmra::e131::syncPacket(cid, 17, 0x1234);
+        QByteArray expected;
+        // Root layer: as for data but the extended vector 8 and 49 - 16 = 33 bytes.
+        expected += hex("0010 0000 4153432D45312E3137000000 7021 00000008");
+        expected += hex("00112233445566778899AABBCCDDEEFF");
+        // Framing layer: 49 - 38 = 11 bytes, the synchronisation vector 1, sequence 17,
+        // the sync universe, two reserved bytes.
+        expected += hex("700B 00000001 11 1234 0000");
+        QCOMPARE(p.toHex(' '), expected.toHex(' '));
+        QVERIFY(glimmra::e131::syncPacket(cid, 1, 0).isEmpty());
+        QVERIFY(glimmra::e131::syncPacket(cid, 1, 64000).isEmpty());
+    }
+
+    void e131MulticastGroups_data() {
+        QTest::addColumn<int>("universe");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("1") << 1 << "239.255.0.1";
+        QTest::newRow("256") << 256 << "239.255.1.0";
+        QTest::newRow("63999") << 63999 << "239.255.249.255";
+    }
+    void e131MulticastGroups() {
+        QFETCH(int, universe);
+        QFETCH(QString, group);
+        QCOMPARE(glimmra::e131::multicastGroup(universe).toString(), group);
+    }
+
+    void artNetDmxPacket() {
+        const QList<QByteArray> packets = glimmra::artnet::packets(hex("AABBCC"), 0x7FFF, 9);
+        QCOMPARE(packets.size(), 1);
+        // "Art-Net", OpCode 0x5000 low byte first, version 14, sequence 9, physical 0,
+        // port address 0x7FFF as SubUni 0xFF and Net 0x7F, length 512, the data padded.
+        QCOMPARE(packets[0].left(21).toHex(' '),
+                 hex("4172742D4E657400 0050 000E 09 00 FF 7F 0200 AABBCC").toHex(' '));
+        QCOMPARE(packets[0].size(), 18 + 512);
+        QCOMPARE(packets[0].mid(21), QByteArray(509, '\0'));
+        QCOMPARE(glimmra::artnet::syncPacket().toHex(' '),
+                 hex("4172742D4E657400 0052 000E 00 00").toHex(' '));
+    }
+
+    void artNetFillsConsecutivePortAddresses() {
+        const QByteArray data = ramp(171 * 3);
+        const QList<QByteArray> packets = glimmra::artnet::packets(data, 0x00FF, 1);
+        QCOMPARE(packets.size(), 2);
+        // 0x00FF then 0x0100: the universe carries into the net's byte.
+        QCOMPARE(packets[0].mid(14, 2).toHex(), QByteArray("ff00"));
+        QCOMPARE(packets[1].mid(14, 2).toHex(), QByteArray("0001"));
+        QCOMPARE(packets[0].mid(18, 510) + packets[1].mid(18, 3), data);
+        QCOMPARE(packets[0].mid(18 + 510, 2), QByteArray(2, '\0'));
+        QVERIFY(glimmra::artnet::packets(data, 32767, 1).isEmpty());
+        QVERIFY(glimmra::artnet::packets(data, -1, 1).isEmpty());
+        QCOMPARE(glimmra::artnet::packets(QByteArray(), 0, 1).size(), 1);
+    }
+
     void e131CutsALongNameAtACharacter() {
         // 62 ASCII letters then "ä" (2 bytes) would leave no room for the 0 byte.
         glimmra::e131::Source source{cid, QString(62, u'x') + QStringLiteral("äz")};
