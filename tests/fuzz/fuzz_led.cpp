@@ -1,7 +1,8 @@
 // Any bytes as UDP packets to the receiver, each packet given to every protocol's
 // assembler in turn: nothing crashes; each frame stays within the receiver's bound and
 // holds only bytes that packets of its own protocol put at that place (the rest dark);
-// no packet completes frames of two protocols; and after whatever came, the sender's
+// no packet completes frames of two protocols that the receiver cannot tell apart by
+// their packets; and after whatever came, the sender's
 // packets of a frame give exactly that frame back.
 //
 // The input is a run of packets, each a big-endian 16-bit length and that many bytes;
@@ -63,6 +64,16 @@ std::optional<Place> e131Place(const QByteArray& p) {
                  p.mid(glimmra::e131::headerSize, channels)};
 }
 
+// ArtDmx: the port address in its low and high byte, the data after the header.
+std::optional<Place> artNetPlace(const QByteArray& p) {
+    if (p.size() < glimmra::artnet::headerSize) {
+        return std::nullopt;
+    }
+    constexpr qsizetype channels = glimmra::artnet::ledsPerUniverse * 3;
+    const qsizetype address = byteAt(p, 14) | (byteAt(p, 15) & 0x7F) << 8;
+    return Place{address * channels, p.mid(glimmra::artnet::headerSize, channels)};
+}
+
 QList<QByteArray> ddpSend(const QByteArray& frame) {
     std::uint8_t sequence = 1;
     return glimmra::ddp::packets(frame, sequence);
@@ -73,6 +84,21 @@ QList<QByteArray> e131Send(const QByteArray& frame) {
     return glimmra::e131::packets(frame, e131First, 7, source);
 }
 
+QList<QByteArray> artNetSend(const QByteArray& frame) {
+    return glimmra::artnet::packets(frame, 0, 7);
+}
+
+QByteArray asSent(const QByteArray& frame) {
+    return frame;
+}
+
+// Art-Net always sends whole universes: the frame comes back filled up to the last one.
+QByteArray inWholeUniverses(const QByteArray& frame) {
+    constexpr qsizetype channels = glimmra::artnet::ledsPerUniverse * 3;
+    const qsizetype universes = std::max<qsizetype>(1, (frame.size() + channels - 1) / channels);
+    return frame + QByteArray(universes * channels - frame.size(), '\0');
+}
+
 template <typename Assembler, auto... arguments> std::unique_ptr<ledlisten::FrameAssembler> make() {
     return std::make_unique<Assembler>(arguments..., frameBound);
 }
@@ -81,14 +107,25 @@ struct Protocol {
     std::unique_ptr<ledlisten::FrameAssembler> (*make)();
     std::optional<Place> (*place)(const QByteArray& packet);
     QList<QByteArray> (*send)(const QByteArray& frame);
+    QByteArray (*received)(const QByteArray& sent); // the frame its receiver gives back
+    // The protocols (bits by row) whose assemblers may also take its packets: the
+    // receiver tells those apart by their ports. Art-Net's "Art-Net\0" reads as a DDP
+    // header with the push flag.
+    unsigned alsoTakenBy = 0;
 };
 
 // One row a protocol: its assembler, where its packets' bytes go, and its sender.
 const Protocol protocols[] = {
-    {make<ledlisten::DdpAssembler>, ddpPlace, ddpSend},
-    {make<ledlisten::E131Assembler, e131First>, e131Place, e131Send},
+    {make<ledlisten::DdpAssembler>, ddpPlace, ddpSend, asSent},
+    {make<ledlisten::E131Assembler, e131First>, e131Place, e131Send, asSent},
+    {make<ledlisten::ArtNetAssembler, 0>, artNetPlace, artNetSend, inWholeUniverses, 1u << 0},
 };
 constexpr std::size_t protocolCount = std::size(protocols);
+
+// Whether one packet may complete frames of both protocols.
+bool mayShare(std::size_t i, std::size_t j) {
+    return (protocols[i].alsoTakenBy >> j & 1) || (protocols[j].alsoTakenBy >> i & 1);
+}
 
 bool dark(const QByteArray& frame, qsizetype from, qsizetype to) {
     static const char zeros[4096] = {};
@@ -203,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     };
     for (const QByteArray& packet : packetsOf(data, size)) {
-        int completed = 0;
+        std::vector<std::size_t> completed;
         for (std::size_t i = 0; i < protocolCount; ++i) {
             std::optional<Place> place = protocols[i].place(packet);
             if (place) {
@@ -212,15 +249,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::optional<QByteArray> frame = assemblers[i]->add(packet);
             check(i, frame);
             if (frame) {
-                ++completed;
+                for (const std::size_t j : completed) {
+                    if (!mayShare(i, j)) {
+                        std::abort();
+                    }
+                }
+                completed.push_back(i);
                 places[i].clear();
                 if (place) {
                     places[i].push_back(*place);
                 }
             }
-        }
-        if (completed > 1) {
-            std::abort();
         }
     }
     for (std::size_t i = 0; i < protocolCount; ++i) {
@@ -240,17 +279,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const QByteArray& p : protocols[i].send(sent)) {
             for (std::size_t j = 0; j < protocolCount; ++j) {
                 if (std::optional<QByteArray> frame = assemblers[j]->add(p)) {
-                    if (j != i) {
+                    if (j == i) {
+                        frames.push_back(*frame);
+                    } else if (!mayShare(i, j)) {
                         std::abort();
                     }
-                    frames.push_back(*frame);
                 }
             }
         }
         if (std::optional<QByteArray> frame = assemblers[i]->flush()) {
             frames.push_back(*frame);
         }
-        if (frames.size() != 1 || frames.front() != sent) {
+        if (frames.size() != 1 || frames.front() != protocols[i].received(sent)) {
             std::abort();
         }
     }
