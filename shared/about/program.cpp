@@ -2,6 +2,7 @@
 
 #include "frmAbout.h"
 #include "platform/file_size_limit.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 #include <QFont>
@@ -45,6 +46,7 @@ DefaultStyle::DefaultStyle()
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     platform::reportFileSizeLimitAsError();
+    platform::quitOnTerminationSignals(*this);
     // A style the user named has replaced the default; Qt leaves the old one to us.
     if (QApplication::style() != detail::DefaultStyle::style) {
         delete detail::DefaultStyle::style;

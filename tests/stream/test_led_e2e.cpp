@@ -389,7 +389,14 @@ private slots:
         QVERIFY2(!errors.contains("LED-Ausgabe"), errors.constData());
     }
 
+    // Quitting from the menu, or being told to end (as a session's end or `kill` does).
+    void quittingEndsTheE131Stream_data() {
+        QTest::addColumn<bool>("bySignal");
+        QTest::newRow("Datei > Beenden") << false;
+        QTest::newRow("SIGTERM") << true;
+    }
     void quittingEndsTheE131Stream() {
+        QFETCH(bool, bySignal);
         QUdpSocket receiver;
         QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
         // The end comes as 255 packets at once: room for all of them.
@@ -420,10 +427,14 @@ private slots:
             15000));
         // "Datei", then its last item "Beenden", below "Öffnen", "Speichern" and a line
         // (the suite's font is fixed: 11 pixels of DejaVu Sans).
-        const QRect geometry = session_->geometry(window);
-        session_->click(geometry.x() + 20, geometry.y() + 10, 1);
-        e2e::pause(500);
-        session_->click(geometry.x() + 50, geometry.y() + 72, 1);
+        if (bySignal) {
+            p->terminate();
+        } else {
+            const QRect geometry = session_->geometry(window);
+            session_->click(geometry.x() + 20, geometry.y() + 10, 1);
+            e2e::pause(500);
+            session_->click(geometry.x() + 50, geometry.y() + 72, 1);
+        }
         QVERIFY(e2e::waitUntil(
             [&] {
                 take();
