@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace glimmra {
 
@@ -601,6 +602,50 @@ void LedDrawing::rowChanged(int y, int x, std::uint32_t mask) {
     }
 }
 
+void LedDrawing::bitsChanged(int y0, int y1, const std::uint64_t* changed, int wordsPerRow) {
+    // Marked for the next paint like any change, and repainted as one box: a moved
+    // text changes LEDs all over its line.
+    const std::size_t size = static_cast<std::size_t>(leds_.rows()) * wordsPerRow;
+    if (pending_.size() != size) {
+        pending_.assign(size, 0);
+        pendingTop_ = 0;
+        pendingBottom_ = -1;
+    }
+    int left = std::numeric_limits<int>::max();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint64_t* row = changed + static_cast<std::size_t>(y - y0) * wordsPerRow;
+        std::uint64_t* into = &pending_[static_cast<std::size_t>(y) * wordsPerRow];
+        for (int w = 0; w < wordsPerRow; ++w) {
+            if (row[w] == 0) {
+                continue;
+            }
+            into[w] |= row[w];
+            left = std::min(left, 64 * w + std::countr_zero(row[w]));
+            right = std::max(right, 64 * w + 63 - std::countl_zero(row[w]));
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    if (top < 0) {
+        return;
+    }
+    if (pendingTop_ > pendingBottom_) {
+        pendingTop_ = top;
+        pendingBottom_ = bottom;
+    } else {
+        pendingTop_ = std::min(pendingTop_, top);
+        pendingBottom_ = std::max(pendingBottom_, bottom);
+    }
+    if (!widget_.isVisible()) {
+        return; // showing the widget repaints it whole
+    }
+    const Layout& l = currentLayout();
+    widget_.update(toLogical(l.cell(left, top) | l.cell(right, bottom)));
+}
+
 void LedDrawing::allChanged() {
     waiting_.assign(static_cast<std::size_t>(leds_.columns()) * leds_.rows(), 0);
     dirty_.clear();
@@ -668,6 +713,13 @@ void LedDrawing::dropDirty() {
         waiting_[static_cast<std::size_t>(i)] = 0;
     }
     dirty_.clear();
+    if (pendingTop_ <= pendingBottom_) {
+        const std::size_t words = pending_.size() / static_cast<std::size_t>(leds_.rows());
+        std::fill(pending_.begin() + static_cast<std::ptrdiff_t>(pendingTop_ * words),
+                  pending_.begin() + static_cast<std::ptrdiff_t>((pendingBottom_ + 1) * words), 0);
+    }
+    pendingTop_ = 0;
+    pendingBottom_ = -1;
 }
 
 void LedDrawing::invalidateAll() {
@@ -699,7 +751,36 @@ void LedDrawing::setLook(const LedLook& look) {
     }
 }
 
+void LedDrawing::flushPending() {
+    if (pendingTop_ > pendingBottom_) {
+        return;
+    }
+    cache_.bits(); // detach once, so drawLed may write through constBits()
+    const int words = static_cast<int>(pending_.size() / static_cast<std::size_t>(leds_.rows()));
+    QRect box;
+    for (int y = pendingTop_; y <= pendingBottom_; ++y) {
+        std::uint64_t* row = &pending_[static_cast<std::size_t>(y) * words];
+        for (int w = 0; w < words; ++w) {
+            for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+                const int x = 64 * w + std::countr_zero(bits);
+                if (layout_.thumbnail()) {
+                    box |= layout_.cell(x, y); // many LEDs share a pixel: drawn as one box
+                } else if (!layout_.empty()) {
+                    drawLed(x, y);
+                }
+            }
+            row[w] = 0;
+        }
+    }
+    if (!box.isEmpty()) {
+        drawThumbnailPixels(cache_, box, {});
+    }
+    pendingTop_ = 0;
+    pendingBottom_ = -1;
+}
+
 void LedDrawing::flushDirty() {
+    flushPending();
     if (dirty_.empty()) {
         return;
     }
