@@ -312,6 +312,14 @@ const QImage* LedDrawing::sprite(int width, int height, Color fill, Color rim) {
     if (lastSprite_ && lastSpriteKey_ == key) {
         return lastSprite_;
     }
+    // A moving text asks for the lit and the unlit picture in turns.
+    if (otherSprite_ && otherSpriteKey_ == key) {
+        std::swap(lastSprite_, otherSprite_);
+        std::swap(lastSpriteKey_, otherSpriteKey_);
+        return lastSprite_;
+    }
+    otherSprite_ = lastSprite_;
+    otherSpriteKey_ = lastSpriteKey_;
     const auto found = sprites_.find(key);
     if (found != sprites_.end()) {
         lastSpriteKey_ = key;
@@ -399,7 +407,11 @@ void LedDrawing::drawLed(int x, int y) {
         drawThumbnailPixels(cache_, layout_.cell(x, y), {});
         return;
     }
-    const QRect place = layout_.sprite(x, y);
+    const QRect place = placesKnown_ ? QRect(spriteLefts_[static_cast<std::size_t>(x)],
+                                             spriteTops_[static_cast<std::size_t>(y)],
+                                             spriteWidths_[static_cast<std::size_t>(x)],
+                                             spriteHeights_[static_cast<std::size_t>(y)])
+                                     : layout_.sprite(x, y);
     if (place.isEmpty()) {
         return;
     }
@@ -473,6 +485,7 @@ bool LedDrawing::ensureCache() {
         return true;
     }
     cacheValid_ = false;
+    placesKnown_ = false;
     dropDirty();
     const bool large = !layout_.empty() && !layout_.thumbnail() &&
                        static_cast<std::int64_t>(layout_.columns.length / layout_.columns.count) *
@@ -503,6 +516,7 @@ bool LedDrawing::ensureCache() {
     } else if (layout_.thumbnail()) {
         drawThumbnailPixels(cache_, QRect(QPoint(0, 0), device), {});
     } else {
+        rememberPlaces();
         for (int y = 0; y < leds_.rows(); ++y) {
             for (int x = 0; x < leds_.columns(); ++x) {
                 drawLed(x, y);
@@ -722,8 +736,30 @@ void LedDrawing::dropDirty() {
     pendingBottom_ = -1;
 }
 
+void LedDrawing::rememberPlaces() {
+    // The places hold as long as the cache: whatever moves an LED redraws it whole.
+    const auto columns = static_cast<std::size_t>(leds_.columns());
+    const auto rows = static_cast<std::size_t>(leds_.rows());
+    spriteLefts_.resize(columns);
+    spriteWidths_.resize(columns);
+    spriteTops_.resize(rows);
+    spriteHeights_.resize(rows);
+    for (std::size_t x = 0; x < columns; ++x) {
+        const QRect place = layout_.sprite(static_cast<int>(x), 0);
+        spriteLefts_[x] = place.left();
+        spriteWidths_[x] = place.width();
+    }
+    for (std::size_t y = 0; y < rows; ++y) {
+        const QRect place = layout_.sprite(0, static_cast<int>(y));
+        spriteTops_[y] = place.top();
+        spriteHeights_[y] = place.height();
+    }
+    placesKnown_ = true;
+}
+
 void LedDrawing::invalidateAll() {
     cacheValid_ = false;
+    placesKnown_ = false;
     knownValid_ = false;
     dropDirty();
     // The whole widget is asked for: no box is owed any more.
@@ -736,6 +772,7 @@ void LedDrawing::clearSprites() {
     // until the map is cleared.
     sprites_.clear();
     lastSprite_ = nullptr;
+    otherSprite_ = nullptr;
     rims_.clear();
 }
 

@@ -137,6 +137,7 @@ private:
     void endBurst();
     void addUnshown(const QRect& led);
     void clearSprites();
+    void rememberPlaces();
     void invalidateAll();
     void flushDirty();
     void flushPending();
@@ -175,6 +176,14 @@ private:
     qreal spriteDpr_ = 0;
     SpriteKey lastSpriteKey_{0, 0, 0, 0};
     const QImage* lastSprite_ = nullptr;
+    SpriteKey otherSpriteKey_{0, 0, 0, 0};
+    const QImage* otherSprite_ = nullptr;
+    // Each column's and row's sprite place in device pixels while the cache is valid.
+    std::vector<int> spriteLefts_;
+    std::vector<int> spriteWidths_;
+    std::vector<int> spriteTops_;
+    std::vector<int> spriteHeights_;
+    bool placesKnown_ = false;
 };
 
 } // namespace glimmra
