@@ -3,9 +3,9 @@
 // one through PrintText, the other printing every cell of the text with PrintChar,
 // and after each tick their pictures, LEDs and text lines must agree. Run at scale 1
 // and again under QT_SCALE_FACTOR=1.5.
+#include "print_whole.h"
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
-#include <Glimmra/codepage.h>
 #include <Glimmra/usrGlimmra.h>
 
 #include <QScreen>
@@ -14,6 +14,9 @@
 
 namespace {
 
+using testsupport::devicePixels;
+using testsupport::ledPattern;
+
 // The whole text printed anew on every tick, cell by cell.
 class CellByCellDisplay final : public tickertape::TickerDisplay {
 public:
@@ -21,14 +24,7 @@ public:
     int Columns() const override { return widget_.Columns(); }
     bool DoubleWidth() const override { return widget_.DoubleWidth(); }
     void PrintText(int x, int y, const QString& text) override {
-        const QByteArray codes = glimmra::toCp1252(text);
-        const int cw = widget_.DoubleWidth() ? 12 : 6;
-        for (qsizetype i = 0; i < codes.size(); ++i) {
-            const qint64 left = x + i * cw;
-            if (left + cw > 0 && left < widget_.Columns()) {
-                widget_.PrintChar(static_cast<int>(left), y, static_cast<unsigned char>(codes[i]));
-            }
-        }
+        testsupport::printWhole(widget_, x, y, text);
     }
     void Clear() override { widget_.Clear(); }
 
@@ -39,23 +35,6 @@ private:
 // Something done to both tickers before a given tick.
 using Event = std::function<void(usrGlimmra&, tickertape::TickerEngine&)>;
 using Events = QMap<int, Event>;
-
-QImage pixels(const QPixmap& pixmap) {
-    QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-    image.setDevicePixelRatio(1);
-    return image;
-}
-
-QString leds(const usrGlimmra& w) {
-    QString out;
-    for (int y = 0; y < w.Rows(); ++y) {
-        for (int x = 0; x < w.Columns(); ++x) {
-            out += w.GetLed(x, y) ? u'#' : u'.';
-        }
-        out += u'\n';
-    }
-    return out;
-}
 
 struct Ticker {
     usrGlimmra widget;
@@ -155,20 +134,21 @@ void TestTickertapeScroll::everyFrameAsIfPrintedWhole() {
         moved.engine->Tick();
         whole.engine->Tick();
         QCOMPARE(moved.engine->tickerX(), whole.engine->tickerX());
-        const QString expectedLeds = leds(whole.widget);
-        if (leds(moved.widget) != expectedLeds) {
+        const QString expectedLeds = ledPattern(whole.widget);
+        if (ledPattern(moved.widget) != expectedLeds) {
             QFAIL(qPrintable(QStringLiteral("tick %1: LEDs differ").arg(tick)));
         }
         QCOMPARE(moved.widget.TextLines(), whole.widget.TextLines());
-        const QImage expected = pixels(whole.widget.grab());
+        const QImage expected = devicePixels(whole.widget.grab());
         if (screen) {
             QCoreApplication::processEvents();
-            const QImage shown = pixels(moved.widget.screen()->grabWindow(moved.widget.winId()));
+            const QImage shown =
+                devicePixels(moved.widget.screen()->grabWindow(moved.widget.winId()));
             if (shown != expected) {
                 QFAIL(qPrintable(QStringLiteral("tick %1: the screen differs").arg(tick)));
             }
         }
-        if (pixels(moved.widget.grab()) != expected) {
+        if (devicePixels(moved.widget.grab()) != expected) {
             QFAIL(qPrintable(QStringLiteral("tick %1: the picture differs").arg(tick)));
         }
     }
