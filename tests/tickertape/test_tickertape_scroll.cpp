@@ -2,7 +2,7 @@
 // must look exactly like printing the whole text again: two tickers run side by side,
 // one through PrintText, the other printing every cell of the text with PrintChar,
 // and after each tick their pictures, LEDs and text lines must agree. Run at scale 1
-// and again under QT_SCALE_FACTOR=1.5.
+// and again under QT_SCALE_FACTOR=1.5 in an X server.
 #include "print_whole.h"
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
@@ -121,8 +121,13 @@ void TestTickertapeScroll::everyFrameAsIfPrintedWhole() {
     setUp(whole, size, design, true);
     moved.widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&moved.widget));
-    // At scale 1 the offscreen screen is the backing store: what the repaints brought there.
-    const bool screen = moved.widget.devicePixelRatioF() == 1.0;
+    // The screen is the offscreen backing store at scale 1, or the real X screen where
+    // the window fits on it: what the repaints brought there.
+    const QString platform = QGuiApplication::platformName();
+    const bool screen =
+        (platform == QLatin1String("offscreen") && moved.widget.devicePixelRatioF() == 1.0) ||
+        (platform == QLatin1String("xcb") &&
+         moved.widget.screen()->geometry().contains(moved.widget.frameGeometry()));
     // A whole pass of the title and a little of the next.
     const int m = moved.widget.DoubleWidth() ? 2 : 1;
     const int pass = moved.widget.Columns() + 132 * m + 20;
@@ -142,11 +147,12 @@ void TestTickertapeScroll::everyFrameAsIfPrintedWhole() {
         const QImage expected = devicePixels(whole.widget.grab());
         if (screen) {
             QCoreApplication::processEvents();
-            const QImage shown =
-                devicePixels(moved.widget.screen()->grabWindow(moved.widget.winId()));
-            if (shown != expected) {
-                QFAIL(qPrintable(QStringLiteral("tick %1: the screen differs").arg(tick)));
-            }
+            const auto shown = [&moved] {
+                return devicePixels(moved.widget.screen()->grabWindow(moved.widget.winId()));
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                shown() == expected,
+                qPrintable(QStringLiteral("tick %1: the screen differs").arg(tick)), 1000);
         }
         if (devicePixels(moved.widget.grab()) != expected) {
             QFAIL(qPrintable(QStringLiteral("tick %1: the picture differs").arg(tick)));
