@@ -620,8 +620,9 @@ void LedDrawing::bitsChanged(int y0, int y1, const std::uint64_t* changed, int w
     // Marked for the next paint like any change, and repainted as one box: a moved
     // text changes LEDs all over its line.
     const std::size_t size = static_cast<std::size_t>(leds_.rows()) * wordsPerRow;
-    if (pending_.size() != size) {
+    if (pending_.size() != size || pendingWords_ != wordsPerRow) {
         pending_.assign(size, 0);
+        pendingWords_ = wordsPerRow;
         pendingTop_ = 0;
         pendingBottom_ = -1;
     }
@@ -663,6 +664,10 @@ void LedDrawing::bitsChanged(int y0, int y1, const std::uint64_t* changed, int w
 void LedDrawing::allChanged() {
     waiting_.assign(static_cast<std::size_t>(leds_.columns()) * leds_.rows(), 0);
     dirty_.clear();
+    // The grid may have another size: the pending bits start again with the next change.
+    pending_.clear();
+    pendingTop_ = 0;
+    pendingBottom_ = -1;
     invalidateAll();
 }
 
@@ -728,7 +733,7 @@ void LedDrawing::dropDirty() {
     }
     dirty_.clear();
     if (pendingTop_ <= pendingBottom_) {
-        const std::size_t words = pending_.size() / static_cast<std::size_t>(leds_.rows());
+        const auto words = static_cast<std::size_t>(pendingWords_);
         std::fill(pending_.begin() + static_cast<std::ptrdiff_t>(pendingTop_ * words),
                   pending_.begin() + static_cast<std::ptrdiff_t>((pendingBottom_ + 1) * words), 0);
     }
@@ -793,7 +798,7 @@ void LedDrawing::flushPending() {
         return;
     }
     cache_.bits(); // detach once, so drawLed may write through constBits()
-    const int words = static_cast<int>(pending_.size() / static_cast<std::size_t>(leds_.rows()));
+    const int words = pendingWords_;
     QRect box;
     for (int y = pendingTop_; y <= pendingBottom_; ++y) {
         std::uint64_t* row = &pending_[static_cast<std::size_t>(y) * words];

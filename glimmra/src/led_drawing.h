@@ -160,6 +160,7 @@ private:
     // The same for a moved text, as a bit per LED in rows of 64-column words, pending
     // in rows pendingTop_ to pendingBottom_ (none while pendingTop_ > pendingBottom_).
     std::vector<std::uint64_t> pending_;
+    int pendingWords_ = 0;
     int pendingTop_ = 0;
     int pendingBottom_ = -1;
     // What the screen lacks, apart from what update() already has: the LEDs of a burst

@@ -92,6 +92,15 @@ void TestTickertapeScroll::everyFrameAsIfPrintedWhole_data() {
     QTest::newRow("double height on 14 rows")
         << QSize(900, 150) << QVariantMap{{"rows", 14}, {"shape", 1}}
         << Events{{0, both([](usrGlimmra& w) { w.SetDoubleHeight(true); })}};
+    // As the menu does it, right after a tick, while the tick's changes wait for a paint.
+    QTest::newRow("double height off at run time, down to 7 rows")
+        << QSize(900, 150) << QVariantMap{{"rows", 14}}
+        << Events{{0, both([](usrGlimmra& w) { w.SetDoubleHeight(true); })},
+                  {150, [](usrGlimmra& w, tickertape::TickerEngine& e) {
+                       e.Tick();
+                       w.SetDoubleHeight(false);
+                       w.SetRows(7);
+                   }}};
     QTest::newRow("hidden LEDs and own colours")
         << QSize(700, 70) << QVariantMap{}
         << Events{{0, both([](usrGlimmra& w) {
