@@ -101,6 +101,24 @@ double insideShare(int shape, int width, int height, int rim) {
     return body ? static_cast<double>(inside) / body : 0;
 }
 
+// A sprite's row into the cache. Most rows are a few dozen bytes, and a moving text
+// copies thousands of them a tick: two fixed-size copies that may overlap cost less
+// than a call that has to find out the length first.
+inline void copyRow(uchar* to, const uchar* from, std::size_t n) {
+    if (n >= 32 && n <= 64) {
+        std::memcpy(to, from, 32);
+        std::memcpy(to + n - 32, from + n - 32, 32);
+    } else if (n >= 16 && n < 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 // The device pixels a logical rectangle touches.
 QRect deviceRect(const QRect& logical, qreal dpr) {
     return QRect(QPoint(static_cast<int>(std::floor(logical.left() * dpr)),
@@ -442,7 +460,7 @@ void LedDrawing::drawLed(int x, int y) {
     const qsizetype sourceLine = picture->bytesPerLine();
     const std::size_t rowBytes = static_cast<std::size_t>(place.width()) * 4;
     for (int r = 0; r < place.height(); ++r) {
-        std::memcpy(first + r * bytesPerLine, source + r * sourceLine, rowBytes);
+        copyRow(first + r * bytesPerLine, source + r * sourceLine, rowBytes);
     }
 }
 
