@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace glimmra {
 
@@ -98,6 +99,24 @@ double insideShare(int shape, int width, int height, int rim) {
         }
     }
     return body ? static_cast<double>(inside) / body : 0;
+}
+
+// A sprite's row into the cache. Most rows are a few dozen bytes, and a moving text
+// copies thousands of them a tick: two fixed-size copies that may overlap cost less
+// than a call that has to find out the length first.
+inline void copyRow(uchar* to, const uchar* from, std::size_t n) {
+    if (n >= 32 && n <= 64) {
+        std::memcpy(to, from, 32);
+        std::memcpy(to + n - 32, from + n - 32, 32);
+    } else if (n >= 16 && n < 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else {
+        std::memcpy(to, from, n);
+    }
 }
 
 // The device pixels a logical rectangle touches.
@@ -318,6 +337,14 @@ const QImage* LedDrawing::sprite(int width, int height, Color fill, Color rim) {
     if (lastSprite_ && lastSpriteKey_ == key) {
         return lastSprite_;
     }
+    // A moving text asks for the lit and the unlit picture in turns.
+    if (otherSprite_ && otherSpriteKey_ == key) {
+        std::swap(lastSprite_, otherSprite_);
+        std::swap(lastSpriteKey_, otherSpriteKey_);
+        return lastSprite_;
+    }
+    otherSprite_ = lastSprite_;
+    otherSpriteKey_ = lastSpriteKey_;
     const auto found = sprites_.find(key);
     if (found != sprites_.end()) {
         lastSpriteKey_ = key;
@@ -423,7 +450,11 @@ void LedDrawing::drawLed(int x, int y) {
         drawThumbnailPixels(cache_, layout_.cell(x, y), {});
         return;
     }
-    const QRect place = layout_.sprite(x, y);
+    const QRect place = placesKnown_ ? QRect(spriteLefts_[static_cast<std::size_t>(x)],
+                                             spriteTops_[static_cast<std::size_t>(y)],
+                                             spriteWidths_[static_cast<std::size_t>(x)],
+                                             spriteHeights_[static_cast<std::size_t>(y)])
+                                     : layout_.sprite(x, y);
     if (place.isEmpty()) {
         return;
     }
@@ -454,7 +485,7 @@ void LedDrawing::drawLed(int x, int y) {
     const qsizetype sourceLine = picture->bytesPerLine();
     const std::size_t rowBytes = static_cast<std::size_t>(place.width()) * 4;
     for (int r = 0; r < place.height(); ++r) {
-        std::memcpy(first + r * bytesPerLine, source + r * sourceLine, rowBytes);
+        copyRow(first + r * bytesPerLine, source + r * sourceLine, rowBytes);
     }
 }
 
@@ -497,6 +528,7 @@ bool LedDrawing::ensureCache() {
         return true;
     }
     cacheValid_ = false;
+    placesKnown_ = false;
     dropDirty();
     const bool large = !layout_.empty() && !layout_.thumbnail() &&
                        static_cast<std::int64_t>(layout_.columns.length / layout_.columns.count) *
@@ -527,6 +559,7 @@ bool LedDrawing::ensureCache() {
     } else if (layout_.thumbnail()) {
         drawThumbnailPixels(cache_, QRect(QPoint(0, 0), device), {});
     } else {
+        rememberPlaces();
         for (int y = 0; y < leds_.rows(); ++y) {
             for (int x = 0; x < leds_.columns(); ++x) {
                 drawLed(x, y);
@@ -626,9 +659,58 @@ void LedDrawing::rowChanged(int y, int x, std::uint32_t mask) {
     }
 }
 
+void LedDrawing::bitsChanged(int y0, int y1, const std::uint64_t* changed, int wordsPerRow) {
+    // Marked for the next paint like any change, and repainted as one box: a moved
+    // text changes LEDs all over its line.
+    const std::size_t size = static_cast<std::size_t>(leds_.rows()) * wordsPerRow;
+    if (pending_.size() != size || pendingWords_ != wordsPerRow) {
+        pending_.assign(size, 0);
+        pendingWords_ = wordsPerRow;
+        pendingTop_ = 0;
+        pendingBottom_ = -1;
+    }
+    int left = std::numeric_limits<int>::max();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint64_t* row = changed + static_cast<std::size_t>(y - y0) * wordsPerRow;
+        std::uint64_t* into = &pending_[static_cast<std::size_t>(y) * wordsPerRow];
+        for (int w = 0; w < wordsPerRow; ++w) {
+            if (row[w] == 0) {
+                continue;
+            }
+            into[w] |= row[w];
+            left = std::min(left, 64 * w + std::countr_zero(row[w]));
+            right = std::max(right, 64 * w + 63 - std::countl_zero(row[w]));
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    if (top < 0) {
+        return;
+    }
+    if (pendingTop_ > pendingBottom_) {
+        pendingTop_ = top;
+        pendingBottom_ = bottom;
+    } else {
+        pendingTop_ = std::min(pendingTop_, top);
+        pendingBottom_ = std::max(pendingBottom_, bottom);
+    }
+    if (!widget_.isVisible()) {
+        return; // showing the widget repaints it whole
+    }
+    const Layout& l = currentLayout();
+    widget_.update(toLogical(l.cell(left, top) | l.cell(right, bottom)));
+}
+
 void LedDrawing::allChanged() {
     waiting_.assign(static_cast<std::size_t>(leds_.columns()) * leds_.rows(), 0);
     dirty_.clear();
+    // The grid may have another size: the pending bits start again with the next change.
+    pending_.clear();
+    pendingTop_ = 0;
+    pendingBottom_ = -1;
     invalidateAll();
 }
 
@@ -693,10 +775,39 @@ void LedDrawing::dropDirty() {
         waiting_[static_cast<std::size_t>(i)] = 0;
     }
     dirty_.clear();
+    if (pendingTop_ <= pendingBottom_) {
+        const auto words = static_cast<std::size_t>(pendingWords_);
+        std::fill(pending_.begin() + static_cast<std::ptrdiff_t>(pendingTop_ * words),
+                  pending_.begin() + static_cast<std::ptrdiff_t>((pendingBottom_ + 1) * words), 0);
+    }
+    pendingTop_ = 0;
+    pendingBottom_ = -1;
+}
+
+void LedDrawing::rememberPlaces() {
+    // The places hold as long as the cache: whatever moves an LED redraws it whole.
+    const auto columns = static_cast<std::size_t>(leds_.columns());
+    const auto rows = static_cast<std::size_t>(leds_.rows());
+    spriteLefts_.resize(columns);
+    spriteWidths_.resize(columns);
+    spriteTops_.resize(rows);
+    spriteHeights_.resize(rows);
+    for (std::size_t x = 0; x < columns; ++x) {
+        const QRect place = layout_.sprite(static_cast<int>(x), 0);
+        spriteLefts_[x] = place.left();
+        spriteWidths_[x] = place.width();
+    }
+    for (std::size_t y = 0; y < rows; ++y) {
+        const QRect place = layout_.sprite(0, static_cast<int>(y));
+        spriteTops_[y] = place.top();
+        spriteHeights_[y] = place.height();
+    }
+    placesKnown_ = true;
 }
 
 void LedDrawing::invalidateAll() {
     cacheValid_ = false;
+    placesKnown_ = false;
     knownValid_ = false;
     dropDirty();
     // The whole widget is asked for: no box is owed any more.
@@ -709,6 +820,7 @@ void LedDrawing::clearSprites() {
     // until the map is cleared.
     sprites_.clear();
     lastSprite_ = nullptr;
+    otherSprite_ = nullptr;
     rims_.clear();
 }
 
@@ -724,7 +836,36 @@ void LedDrawing::setLook(const LedLook& look) {
     }
 }
 
+void LedDrawing::flushPending() {
+    if (pendingTop_ > pendingBottom_) {
+        return;
+    }
+    cache_.bits(); // detach once, so drawLed may write through constBits()
+    const int words = pendingWords_;
+    QRect box;
+    for (int y = pendingTop_; y <= pendingBottom_; ++y) {
+        std::uint64_t* row = &pending_[static_cast<std::size_t>(y) * words];
+        for (int w = 0; w < words; ++w) {
+            for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+                const int x = 64 * w + std::countr_zero(bits);
+                if (layout_.thumbnail()) {
+                    box |= layout_.cell(x, y); // many LEDs share a pixel: drawn as one box
+                } else if (!layout_.empty()) {
+                    drawLed(x, y);
+                }
+            }
+            row[w] = 0;
+        }
+    }
+    if (!box.isEmpty()) {
+        drawThumbnailPixels(cache_, box, {});
+    }
+    pendingTop_ = 0;
+    pendingBottom_ = -1;
+}
+
 void LedDrawing::flushDirty() {
+    flushPending();
     if (dirty_.empty()) {
         return;
     }

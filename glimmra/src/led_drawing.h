@@ -57,6 +57,7 @@ public:
 
     void ledChanged(int x, int y) override;
     void rowChanged(int y, int x, std::uint32_t mask) override;
+    void bitsChanged(int y0, int y1, const std::uint64_t* changed, int wordsPerRow) override;
     void allChanged() override;
 
 private:
@@ -144,8 +145,10 @@ private:
     void endBurst();
     void addUnshown(const QRect& led);
     void clearSprites();
+    void rememberPlaces();
     void invalidateAll();
     void flushDirty();
+    void flushPending();
     void dropDirty();
 
     QWidget& widget_;
@@ -162,6 +165,12 @@ private:
     // list and flagged by grid index.
     std::vector<int> dirty_;
     std::vector<std::uint8_t> waiting_;
+    // The same for a moved text, as a bit per LED in rows of 64-column words, pending
+    // in rows pendingTop_ to pendingBottom_ (none while pendingTop_ > pendingBottom_).
+    std::vector<std::uint64_t> pending_;
+    int pendingWords_ = 0;
+    int pendingTop_ = 0;
+    int pendingBottom_ = -1;
     // What the screen lacks, apart from what update() already has: the LEDs of a burst
     // past the first ones, as boxes of LED indices asked for when the burst is over. A
     // paint drawing the LEDs into the cache leaves it alone, so nothing it holds can be
@@ -176,6 +185,14 @@ private:
     qreal spriteDpr_ = 0;
     SpriteKey lastSpriteKey_{0, 0, 0, 0};
     const QImage* lastSprite_ = nullptr;
+    SpriteKey otherSpriteKey_{0, 0, 0, 0};
+    const QImage* otherSprite_ = nullptr;
+    // Each column's and row's sprite place in device pixels while the cache is valid.
+    std::vector<int> spriteLefts_;
+    std::vector<int> spriteWidths_;
+    std::vector<int> spriteTops_;
+    std::vector<int> spriteHeights_;
+    bool placesKnown_ = false;
 };
 
 } // namespace glimmra

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,17 @@ public:
                 }
             }
         }
+        // The LEDs of rows y0 to y1 - 1 whose bits are set look different: each row is
+        // wordsPerRow words, bit k of word w standing for column 64 w + k.
+        virtual void bitsChanged(int y0, int y1, const std::uint64_t* changed, int wordsPerRow) {
+            for (int y = y0; y < y1; ++y) {
+                for (int w = 0; w < wordsPerRow; ++w) {
+                    for (std::uint64_t bits = *changed++; bits != 0; bits &= bits - 1) {
+                        ledChanged(64 * w + std::countr_zero(bits), y);
+                    }
+                }
+            }
+        }
         // Every LED may look different, or the grid has another size.
         virtual void allChanged() = 0;
     };
@@ -68,7 +80,12 @@ public:
 
     bool onGrid(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
     // Only on the grid.
-    const Led& at(int x, int y) const { return leds_[index(x, y)]; }
+    Led at(int x, int y) const {
+        Led led = leds_[index(x, y)];
+        led.lit = lit(x, y);
+        return led;
+    }
+    bool lit(int x, int y) const { return ((lit_[bitWord(x, y)] >> (x & 63)) & 1u) != 0; }
 
     void setLit(int x, int y, bool lit);
     void setAllLit(bool lit);
@@ -81,41 +98,94 @@ public:
     // edge unlit. Visibility belongs to the place and stays where it is.
     void shift(int dx, int dy, bool wrap);
 
-    Charset& charset() { return charset_; }
+    // Whoever may change a glyph asks for the set this way.
+    Charset& charset() {
+        forgetPrint();
+        return charset_;
+    }
     const Charset& charset() const { return charset_; }
     bool doubleWidth() const { return doubleWidth_; }
-    void setDoubleWidth(bool on) { doubleWidth_ = on; }
+    void setDoubleWidth(bool on) {
+        forgetPrint();
+        doubleWidth_ = on;
+    }
     bool doubleHeight() const { return doubleHeight_; }
-    void setDoubleHeight(bool on) { doubleHeight_ = on; }
+    void setDoubleHeight(bool on) {
+        forgetPrint();
+        doubleHeight_ = on;
+    }
     bool inverted() const { return inverted_; }
-    void setInverted(bool on) { inverted_ = on; }
+    void setInverted(bool on) {
+        forgetPrint();
+        inverted_ = on;
+    }
 
     // Text in 6 x 8 cells (12 wide, 16 high when doubled) from the cell whose top-left
     // LED is (x, y), one cell per character. A cell that would start right of the last
     // column goes on at column 0 one text line lower; cells off the grid are clipped.
+    // The same text again one column left of where it was last printed, with nothing
+    // else changed since, moves what it showed and prints only the column that enters.
     void printText(int x, int y, const QString& text);
     // One glyph, every LED of its cell on the grid lit or unlit; codes outside 0-255
     // do nothing.
-    void printChar(int x, int y, int code);
+    void printChar(int x, int y, int code) {
+        forgetPrint();
+        printCell(x, y, code);
+    }
     // What the printed characters still read as.
     const LedTextLines& textLines() const { return text_; }
 
 private:
+    // Where the last text was printed, while the grid still shows just what it printed.
+    struct LastPrint {
+        bool valid = false;
+        int x = 0;
+        int y = 0;
+        bool doubleWidth = false;
+        bool doubleHeight = false;
+        bool inverted = false;
+    };
+
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * columns_ + x; }
+    std::size_t bitWord(int x, int y) const {
+        return static_cast<std::size_t>(y) * wordsPerRow_ + static_cast<std::size_t>(x >> 6);
+    }
     Led& ledAt(int x, int y) { return leds_[index(x, y)]; }
+    // Sets the LED's bit; answers whether it changed.
+    bool putLit(int x, int y, bool on) {
+        std::uint64_t& word = lit_[bitWord(x, y)];
+        const std::uint64_t bit = std::uint64_t{1} << (x & 63);
+        const bool was = (word & bit) != 0;
+        word = on ? (word | bit) : (word & ~bit);
+        return was != on;
+    }
     void changed(int x, int y) {
+        forgetPrint();
         text_.ledChanged(x, y);
         if (observer_) {
             observer_->ledChanged(x, y);
         }
     }
     void allChanged();
-    const QByteArray& codesOf(const QString& text);
+    void forgetPrint() { lastPrint_.valid = false; }
+    void printCell(int x, int y, int code);
+    // The codes of the text; `same` tells whether it is the text printed last.
+    const QByteArray& codesOf(const QString& text, bool& same);
+    void printAll(int x, int y, const QByteArray& codes);
+    // printText's step for a text one column left of its last print; false where it
+    // does not apply.
+    bool scrollPrint(int x, int y, const QByteArray& codes);
 
     int columns_ = 6;
     int rows_ = 8;
+    // Each LED's visibility and own colours; its lit state is a bit in lit_, a row of
+    // wordsPerRow_ words each, so that a text moves by a column with a few word shifts.
     std::vector<Led> leds_;
+    int wordsPerRow_ = 1;
+    std::vector<std::uint64_t> lit_;
+    std::vector<std::uint64_t> changedBits_;
     Observer* observer_ = nullptr;
+    LastPrint lastPrint_;
 
     Charset charset_;
     bool doubleWidth_ = false;

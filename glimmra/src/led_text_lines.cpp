@@ -3,6 +3,7 @@
 #include <Glimmra/codepage.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace glimmra {
@@ -142,6 +143,50 @@ void LedTextLines::shifted(int dx, int dy, int columns, int rows) {
     }
     ++revision_;
     rebuildOwners(columns, rows);
+}
+
+void LedTextLines::movedLeft(int from, int to, int top, int bottom, int columns, int rows) {
+    ensureOwners(columns, rows);
+    const auto row = [this](int y) { return &owners_[static_cast<std::size_t>(y) * columns_]; };
+    if (from >= 1) {
+        // Left of the text: whatever character held the column it now covers goes.
+        for (int y = top; y < bottom; ++y) {
+            if (const int owner = row(y)[from - 1]; owner >= 0) {
+                drop(owner);
+            }
+        }
+    }
+    if (from > to) {
+        return;
+    }
+    // The text's characters, each once: a cell covers every row of the line.
+    const int* line = row(top);
+    for (int x = from; x <= to; ++x) {
+        const int id = line[x];
+        if (id < 0 || (x > from && line[x - 1] == id)) {
+            continue;
+        }
+        Char& c = chars_[static_cast<std::size_t>(id)];
+        --c.x;
+        if (c.x + c.width <= 0) {
+            c.alive = false;
+            free_.push_back(id);
+        }
+    }
+    // Each LED is now the character's that covers it: its right neighbour's, and the
+    // column `to` only while the character there still reaches it.
+    for (int y = top; y < bottom; ++y) {
+        int* owner = row(y);
+        const int last = owner[to];
+        std::memmove(owner + std::max(0, from - 1), owner + std::max(1, from),
+                     static_cast<std::size_t>(to - std::max(1, from) + 1) * sizeof(int));
+        const bool reaches = last >= 0 && chars_[static_cast<std::size_t>(last)].alive &&
+                             chars_[static_cast<std::size_t>(last)].x +
+                                     chars_[static_cast<std::size_t>(last)].width - 1 >=
+                                 to;
+        owner[to] = reaches ? last : -1;
+    }
+    ++revision_;
 }
 
 void LedTextLines::resized(int columns, int rows) {

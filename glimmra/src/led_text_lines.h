@@ -22,6 +22,11 @@ public:
     // The picture moved one LED that way; characters that stay whole on the grid move
     // along, the others are dropped.
     void shifted(int dx, int dy, int columns, int rows);
+    // The text printed over columns from to to of rows top to bottom - 1 (its part on the
+    // grid) moved one column left, as printing it there again would: its characters move
+    // along and go once they leave the grid, a character it now covers at from - 1 goes,
+    // and the column `to` is its own only where a character still covers it.
+    void movedLeft(int from, int to, int top, int bottom, int columns, int rows);
     // The grid has another size; characters with no LED left on it are dropped.
     void resized(int columns, int rows);
 

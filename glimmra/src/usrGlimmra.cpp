@@ -437,15 +437,15 @@ void usrGlimmra::SetLed(int x, int y, bool state) {
 }
 
 bool usrGlimmra::GetLed(int x, int y) const {
-    return d_->leds.onGrid(x, y) && d_->leds.at(x, y).lit;
+    return d_->leds.onGrid(x, y) && d_->leds.lit(x, y);
 }
 
 bool usrGlimmra::ToggleLed(int x, int y) {
     if (!d_->leds.onGrid(x, y)) {
         return false;
     }
-    d_->leds.setLit(x, y, !d_->leds.at(x, y).lit);
-    return d_->leds.at(x, y).lit;
+    d_->leds.setLit(x, y, !d_->leds.lit(x, y));
+    return d_->leds.lit(x, y);
 }
 
 void usrGlimmra::SetAllLeds(bool state) {

@@ -44,6 +44,7 @@ private slots:
     void textLinesReadWhatStaysPrinted_data();
     void textLinesReadWhatStaysPrinted();
     void textLinesChangeOnlyWhenTheTextDoes();
+    void aTextOneColumnLeftTellsItsChangesAtOnce();
 };
 
 void TestLedMatrix::toldOfEveryChange_data() {
@@ -213,6 +214,49 @@ void TestLedMatrix::textLinesChangeOnlyWhenTheTextDoes() {
     QCOMPARE(m.textLines().revision(), printed);
     m.printText(0, 0, "27.12.26");
     QVERIFY(m.textLines().revision() != printed);
+}
+
+void TestLedMatrix::aTextOneColumnLeftTellsItsChangesAtOnce() {
+    // A ticker's step: the picture is told every LED that changed, in one call, and of
+    // no other; a grid wider than one word of bits carries them across the word.
+    class Bits final : public LedMatrix::Observer {
+    public:
+        QList<QPoint> changed;
+        int calls = 0;
+        void ledChanged(int x, int y) override { changed.append(QPoint(x, y)); }
+        void bitsChanged(int y0, int y1, const std::uint64_t* bits, int words) override {
+            ++calls;
+            Observer::bitsChanged(y0, y1, bits, words);
+        }
+        void allChanged() override {}
+    };
+    LedMatrix m;
+    m.resize(130, 7);
+    const QString text = QStringLiteral("QX-Glimmra-Laufschrift");
+    m.printText(70, 0, text);
+    const QString before = pattern(m);
+    Bits recorder;
+    m.setObserver(&recorder);
+    m.printText(69, 0, text);
+    const QStringList was = before.split(u'\n');
+    const QStringList now = pattern(m).split(u'\n');
+    QList<QPoint> expected;
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 130; ++x) {
+            if (was[y][x] != now[y][x]) {
+                expected.append(QPoint(x, y));
+            }
+        }
+    }
+    QCOMPARE(recorder.calls, 1);
+    QVERIFY(expected.size() > 20);
+    QCOMPARE(recorder.changed, expected);
+    LedMatrix whole;
+    whole.resize(130, 7);
+    whole.printText(69, 0, text);
+    // Both printed over the same blank grid; the eleventh cell is in by one column.
+    QCOMPARE(pattern(m), pattern(whole));
+    QCOMPARE(m.textLines().lines(), QStringList{text.left(11)});
 }
 
 QTEST_APPLESS_MAIN(TestLedMatrix)
