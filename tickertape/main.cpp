@@ -1,8 +1,10 @@
 #include "about/command_line.h"
 #include "about/program.h"
+#include "dbus/bus_service.h"
 #include "ledoutput/led_output.h"
 #include "tickertape/frmMain.h"
 #include "tickertape/icon.h"
+#include "tickertape/ticker_bus.h"
 
 #include <QApplication>
 
@@ -33,5 +35,7 @@ int main(int argc, char** argv) {
     tickertape::frmMain window(services.dialogs(), file);
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
+    glimmradbus::publish(QStringLiteral("tickertape"), *window.usrGlimmra1,
+                         new tickertape::TickerBus(window));
     return app.exec();
 }
