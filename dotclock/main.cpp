@@ -3,6 +3,8 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "dbus/bus_service.h"
+#include "dbus/program_object.h"
 #include "ledoutput/led_output.h"
 
 #include <QApplication>
@@ -26,5 +28,7 @@ int main(int argc, char** argv) {
     dotclock::frmMain window(services.dialogs(), services.clock());
     window.show();
     ledoutput::attach(led, window.display());
+    glimmradbus::publish(QStringLiteral("dotclock"), *window.display(),
+                         new glimmradbus::ProgramObject(window));
     return app.exec();
 }

@@ -4,6 +4,8 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "dbus/bus_service.h"
+#include "dbus/program_object.h"
 #include "ledoutput/led_output.h"
 
 #include <QApplication>
@@ -25,5 +27,7 @@ int main(int argc, char** argv) {
     dotpaint::frmMain window(services.dialogs());
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
+    glimmradbus::publish(QStringLiteral("dotpaint"), *window.usrGlimmra1,
+                         new glimmradbus::ProgramObject(window));
     return app.exec();
 }

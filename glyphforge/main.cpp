@@ -1,5 +1,7 @@
 #include "about/command_line.h"
 #include "about/program.h"
+#include "dbus/bus_service.h"
+#include "dbus/program_object.h"
 #include "glyphforge/frmMain.h"
 #include "glyphforge/icon.h"
 #include "ledoutput/led_output.h"
@@ -33,5 +35,7 @@ int main(int argc, char** argv) {
                                file.isEmpty() ? glyphforge::frmMain::defaultCharsetFileName : file);
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
+    glimmradbus::publish(QStringLiteral("glyphforge"), *window.usrGlimmra1,
+                         new glimmradbus::ProgramObject(window));
     return app.exec();
 }

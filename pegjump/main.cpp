@@ -3,6 +3,8 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "dbus/bus_service.h"
+#include "dbus/program_object.h"
 #include "ledoutput/led_output.h"
 
 #include <QApplication>
@@ -27,5 +29,7 @@ int main(int argc, char** argv) {
     pegjump::frmMain window(services.dialogs());
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
+    glimmradbus::publish(QStringLiteral("pegjump"), *window.usrGlimmra1,
+                         new glimmradbus::ProgramObject(window));
     return app.exec();
 }

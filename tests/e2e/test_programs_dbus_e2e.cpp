@@ -1,0 +1,130 @@
+// Every program but the ticker (which has a test of its own) on a private session bus
+// under Xvfb: it registers its service, its display answers its size, text and picture,
+// saves itself as it is drawn on the screen, refuses a bad path with a German error and
+// runs on, and Quit closes it as its close box does.
+#include "bus_call.h"
+#include "xsession.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using e2e::busCall;
+
+namespace {
+
+const QString displayInterface = QStringLiteral("org.example.glimmra.Display");
+
+qint64 intProperty(const QString& service, const QString& name) {
+    const QList<qint64> n = e2e::replyNumbers(
+        e2e::busProperty(service, QStringLiteral("/Display"), displayInterface, name).text);
+    return n.size() == 1 ? n.first() : -1;
+}
+
+// Where `part` lies in `whole` within a few pixels right of and below `near`.
+bool containsImage(const QImage& whole, const QImage& part, QPoint near) {
+    const QImage a = whole.convertToFormat(QImage::Format_RGB32);
+    const QImage b = part.convertToFormat(QImage::Format_RGB32);
+    for (int dy = 0; dy < 200; ++dy) {
+        for (int dx = 0; dx < 200; ++dx) {
+            const QPoint at = near + QPoint(dx, dy);
+            if (at.x() + b.width() > a.width() || at.y() + b.height() > a.height()) {
+                continue;
+            }
+            bool same = true;
+            for (int y = 0; y < b.height() && same; ++y) {
+                for (int x = 0; x < b.width() && same; ++x) {
+                    same = a.pixel(at.x() + x, at.y() + y) == b.pixel(x, y);
+                }
+            }
+            if (same) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestProgramsDbusE2e : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void displayAndQuit_data();
+    void displayAndQuit();
+};
+
+void TestProgramsDbusE2e::displayAndQuit_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("caption");
+    // The display stands still long enough to compare it with a screenshot.
+    QTest::addColumn<bool>("still");
+    QTest::newRow("dotpaint") << "dotpaint"
+                              << "QX-Glimmra-Draw" << true;
+    QTest::newRow("glyphforge") << "glyphforge"
+                                << "QX-Glimmra-ZeichenEditor" << true;
+    QTest::newRow("pegjump") << "pegjump"
+                             << "QX-Glimmra-Nimm" << true;
+    QTest::newRow("dotclock") << "dotclock"
+                              << "QX-Glimmra-Uhr" << false;
+    QTest::newRow("clockfx") << "clockfx"
+                             << "QX-Glimmra-Uhr 2" << false;
+}
+
+void TestProgramsDbusE2e::displayAndQuit() {
+    QFETCH(QString, program);
+    QFETCH(QString, caption);
+    QFETCH(bool, still);
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        QFAIL("no session bus: run under dbus-run-session");
+    }
+    e2e::XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.error()));
+    QProcess* process =
+        x.launch(qEnvironmentVariable(qPrintable(QStringLiteral("BIN_") + program)));
+    const QString service = QStringLiteral("org.example.glimmra.") + program;
+    QVERIFY(e2e::waitUntil([&] { return e2e::busNames().contains(service); }, 20000));
+    const QString window = x.waitForWindow(caption);
+    QVERIFY(!window.isEmpty());
+
+    const qint64 columns = intProperty(service, QStringLiteral("Columns"));
+    const qint64 rows = intProperty(service, QStringLiteral("Rows"));
+    QVERIFY(columns > 0 && rows > 0);
+    const e2e::BusReply picture =
+        busCall(service, QStringLiteral("/Display"), displayInterface + QStringLiteral(".Picture"));
+    QVERIFY2(picture.ok, qPrintable(picture.text));
+    QCOMPARE(e2e::replyNumbers(picture.text).size(), columns * rows);
+    QVERIFY(e2e::busProperty(service, QStringLiteral("/Display"), displayInterface,
+                             QStringLiteral("Text"))
+                .ok);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("display.png"));
+    const e2e::BusReply saved = busCall(service, QStringLiteral("/Display"),
+                                        displayInterface + QStringLiteral(".SaveImage"), {path});
+    QVERIFY2(saved.ok, qPrintable(saved.text));
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    if (still) {
+        QVERIFY2(containsImage(x.screenshot(), image, x.geometry(window).topLeft()),
+                 "the saved picture is nowhere in the window");
+    }
+
+    const e2e::BusReply refused = busCall(service, QStringLiteral("/Display"),
+                                          displayInterface + QStringLiteral(".SaveImage"),
+                                          {dir.filePath(QStringLiteral("missing/display.png"))});
+    QVERIFY(!refused.ok);
+    QVERIFY2(refused.text.contains(QStringLiteral("kann nicht geschrieben werden")),
+             qPrintable(refused.text));
+    QCOMPARE(process->state(), QProcess::Running);
+    QCOMPARE(intProperty(service, QStringLiteral("Columns")), columns);
+
+    QVERIFY(
+        busCall(service, QStringLiteral("/"), QStringLiteral("org.example.glimmra.Program.Quit"))
+            .ok);
+    QVERIFY(process->waitForFinished(15000));
+    QCOMPARE(process->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestProgramsDbusE2e)
+#include "test_programs_dbus_e2e.moc"
