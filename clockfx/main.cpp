@@ -3,8 +3,9 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "clock/clock_bus.h"
+#include "clockfx_adaptor.h"
 #include "dbus/bus_service.h"
-#include "dbus/program_object.h"
 #include "ledoutput/led_output.h"
 
 #include <QApplication>
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
     clockfx::frmMain window(services.dialogs(), services.clock());
     window.show();
     ledoutput::attach(led, window.display());
-    glimmradbus::publish(QStringLiteral("clockfx"), *window.display(),
-                         new glimmradbus::ProgramObject(window));
+    auto* bus = new clockkeys::ClockBus(window, *window.display(), window.keys(),
+                                        [&window] { window.usrGlimmra1_MouseDown(1, 0, 0, 0); });
+    new ClockfxAdaptor(bus);
+    glimmradbus::publish(QStringLiteral("clockfx"), *window.display(), bus);
     return app.exec();
 }

@@ -3,8 +3,9 @@
 
 #include "about/command_line.h"
 #include "about/program.h"
+#include "clock/clock_bus.h"
 #include "dbus/bus_service.h"
-#include "dbus/program_object.h"
+#include "dotclock_adaptor.h"
 #include "ledoutput/led_output.h"
 
 #include <QApplication>
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     dotclock::frmMain window(services.dialogs(), services.clock());
     window.show();
     ledoutput::attach(led, window.display());
-    glimmradbus::publish(QStringLiteral("dotclock"), *window.display(),
-                         new glimmradbus::ProgramObject(window));
+    auto* bus = new clockkeys::ClockBus(window, *window.display(), window.keys());
+    new DotclockAdaptor(bus);
+    glimmradbus::publish(QStringLiteral("dotclock"), *window.display(), bus);
     return app.exec();
 }

@@ -52,6 +52,8 @@ class TestProgramsDbusE2e : public QObject {
 private Q_SLOTS:
     void displayAndQuit_data();
     void displayAndQuit();
+    void clockCommands_data();
+    void clockCommands();
 };
 
 void TestProgramsDbusE2e::displayAndQuit_data() {
@@ -119,6 +121,100 @@ void TestProgramsDbusE2e::displayAndQuit() {
     QCOMPARE(process->state(), QProcess::Running);
     QCOMPARE(intProperty(service, QStringLiteral("Columns")), columns);
 
+    QVERIFY(
+        busCall(service, QStringLiteral("/"), QStringLiteral("org.example.glimmra.Program.Quit"))
+            .ok);
+    QVERIFY(process->waitForFinished(15000));
+    QCOMPARE(process->exitCode(), 0);
+}
+
+void TestProgramsDbusE2e::clockCommands_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("banner");
+    QTest::newRow("dotclock") << "dotclock"
+                              << "QX-Glimmra-Uhr" << false;
+    QTest::newRow("clockfx") << "clockfx"
+                             << "QX-Glimmra-Uhr 2" << true;
+}
+
+void TestProgramsDbusE2e::clockCommands() {
+    QFETCH(QString, program);
+    QFETCH(QString, caption);
+    QFETCH(bool, banner);
+    e2e::XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.error()));
+    QProcess* process =
+        x.launch(qEnvironmentVariable(qPrintable(QStringLiteral("BIN_") + program)));
+    const QString service = QStringLiteral("org.example.glimmra.") + program;
+    const QString commands = QStringLiteral("org.example.glimmra.") + program.at(0).toUpper() +
+                             program.mid(1) + QLatin1Char('.');
+    QVERIFY(e2e::waitUntil([&] { return e2e::busNames().contains(service); }, 20000));
+    const QString window = x.waitForWindow(caption);
+    QVERIFY(!window.isEmpty());
+
+    // Palette 12 is red, 9 blue, 0 black; the time keeps some LEDs lit.
+    QVERIFY(
+        busCall(service, QStringLiteral("/"), commands + QStringLiteral("SetColors"),
+                {QStringLiteral("{'ledhighbackcolor': 12, 'ledlobackcolor': 9, 'backcolor': 0}")})
+            .ok);
+    QList<qint64> colours;
+    // A clock may start blank and show the time with its next tick.
+    QVERIFY(e2e::waitUntil(
+        [&] {
+            colours = e2e::replyNumbers(busCall(service, QStringLiteral("/Display"),
+                                                displayInterface + QStringLiteral(".Picture"))
+                                            .text);
+            return colours.contains(0xFF0000);
+        },
+        5000));
+    QVERIFY(colours.contains(0x0000FF));
+    for (const qint64 c : colours) {
+        QVERIFY2(c == 0xFF0000 || c == 0x0000FF || c == 0, qPrintable(QString::number(c, 16)));
+    }
+    e2e::pause(300);
+    const QImage shot = x.screenshot();
+    const QRect g = x.geometry(window);
+    bool redOnScreen = false;
+    for (int y = g.top(); y <= g.bottom() && !redOnScreen; ++y) {
+        for (int xx = g.left(); xx <= g.right() && !redOnScreen; ++xx) {
+            redOnScreen = e2e::XSession::rgbAt(shot, xx, y) == 0xFF0000;
+        }
+    }
+    QVERIFY(redOnScreen);
+    QVERIFY(busCall(service, QStringLiteral("/"), commands + QStringLiteral("SetShape"),
+                    {QStringLiteral("3")})
+                .ok);
+
+    const struct {
+        const char* method;
+        const char* args;
+        const char* message;
+    } bad[] = {
+        {"SetShape", "4", "Die Form 4 gibt es nicht"},
+        {"SetColors", "{'backcolor': 16}", "zwischen 0 und 15"},
+        {"SetColors", "{'rot': 1}", "Die Farbe „rot“ gibt es nicht"},
+    };
+    for (const auto& b : bad) {
+        const e2e::BusReply reply =
+            busCall(service, QStringLiteral("/"), commands + QLatin1String(b.method),
+                    {QString::fromUtf8(b.args)});
+        QVERIFY(!reply.ok);
+        QVERIFY2(reply.text.contains(QString::fromUtf8(b.message)), qPrintable(reply.text));
+    }
+    QCOMPARE(process->state(), QProcess::Running);
+
+    if (banner) {
+        QVERIFY(busCall(service, QStringLiteral("/"), commands + QStringLiteral("ShowBanner")).ok);
+        QVERIFY(e2e::waitUntil(
+            [&] {
+                return e2e::replyString(e2e::busProperty(service, QStringLiteral("/Display"),
+                                                         displayInterface, QStringLiteral("Text"))
+                                            .text)
+                    .contains(QStringLiteral("F1"));
+            },
+            10000));
+    }
     QVERIFY(
         busCall(service, QStringLiteral("/"), QStringLiteral("org.example.glimmra.Program.Quit"))
             .ok);
