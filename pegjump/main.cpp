@@ -1,10 +1,10 @@
 #include "frmMain.h"
+#include "game_bus.h"
 #include "icon.h"
 
 #include "about/command_line.h"
 #include "about/program.h"
 #include "dbus/bus_service.h"
-#include "dbus/program_object.h"
 #include "ledoutput/led_output.h"
 
 #include <QApplication>
@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
     glimmradbus::publish(QStringLiteral("pegjump"), *window.usrGlimmra1,
-                         new glimmradbus::ProgramObject(window));
+                         new pegjump::GameBus(window));
     return app.exec();
 }

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void displayAndQuit();
     void clockCommands_data();
     void clockCommands();
+    void pegjumpGame();
 };
 
 void TestProgramsDbusE2e::displayAndQuit_data() {
@@ -215,6 +216,68 @@ void TestProgramsDbusE2e::clockCommands() {
             },
             10000));
     }
+    QVERIFY(
+        busCall(service, QStringLiteral("/"), QStringLiteral("org.example.glimmra.Program.Quit"))
+            .ok);
+    QVERIFY(process->waitForFinished(15000));
+    QCOMPARE(process->exitCode(), 0);
+}
+
+void TestProgramsDbusE2e::pegjumpGame() {
+    e2e::XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.error()));
+    QProcess* process = x.launch(qEnvironmentVariable("BIN_pegjump"));
+    const QString service = QStringLiteral("org.example.glimmra.pegjump");
+    const QString game = QStringLiteral("org.example.glimmra.Pegjump.");
+    QVERIFY(e2e::waitUntil([&] { return e2e::busNames().contains(service); }, 20000));
+    QVERIFY(!x.waitForWindow(QStringLiteral("QX-Glimmra-Nimm")).isEmpty());
+    const auto board = [&] {
+        return busCall(service, QStringLiteral("/"), game + QStringLiteral("Board")).text;
+    };
+    const auto jump = [&](int fx, int fy, int tx, int ty) {
+        return busCall(
+            service, QStringLiteral("/"), game + QStringLiteral("Jump"),
+            {QString::number(fx), QString::number(fy), QString::number(tx), QString::number(ty)});
+    };
+    const QString start = QStringLiteral("(['  ooo  ', '  ooo  ', 'ooooooo', 'ooo.ooo', "
+                                         "'ooooooo', '  ooo  ', '  ooo  '],)");
+    QCOMPARE(board(), start);
+
+    QVERIFY(jump(3, 1, 3, 3).ok);
+    const QString after = QStringLiteral("(['  ooo  ', '  o.o  ', 'ooo.ooo', 'ooooooo', "
+                                         "'ooooooo', '  ooo  ', '  ooo  '],)");
+    QVERIFY2(e2e::waitUntil([&] { return board() == after; }, 5000), qPrintable(board()));
+    // The display shows it: the hole the peg left is unlit, the one it reached lit.
+    const QList<qint64> picture = e2e::replyNumbers(
+        busCall(service, QStringLiteral("/Display"), displayInterface + QStringLiteral(".Picture"))
+            .text);
+    QCOMPARE(picture.size(), 49);
+    QVERIFY(picture[1 * 7 + 3] != picture[3 * 7 + 3]);
+    QCOMPARE(picture[1 * 7 + 3], picture[2 * 7 + 3]);
+
+    const struct {
+        int fx, fy, tx, ty;
+        const char* message;
+    } bad[] = {
+        {3, 1, 3, 3, "Auf dem Feld (3, 1) steht kein Stift."},
+        {0, 0, 2, 0, "Auf dem Feld (0, 0) steht kein Stift."},
+        {-1, 3, 1, 3, "Auf dem Feld (-1, 3) steht kein Stift."},
+        {2, 3, 2, 2, "Der Sprung von (2, 3) nach (2, 2) ist nicht erlaubt."},
+        {3, 4, 3, 6, "Der Sprung von (3, 4) nach (3, 6) ist nicht erlaubt."},
+    };
+    for (const auto& b : bad) {
+        const QStringList args{QStringLiteral("--"), QString::number(b.fx), QString::number(b.fy),
+                               QString::number(b.tx), QString::number(b.ty)};
+        const e2e::BusReply reply =
+            busCall(service, QStringLiteral("/"), game + QStringLiteral("Jump"), args);
+        QVERIFY(!reply.ok);
+        QVERIFY2(reply.text.contains(QString::fromUtf8(b.message)), qPrintable(reply.text));
+    }
+    QCOMPARE(board(), after);
+    QCOMPARE(process->state(), QProcess::Running);
+
+    QVERIFY(busCall(service, QStringLiteral("/"), game + QStringLiteral("NewGame")).ok);
+    QCOMPARE(board(), start);
     QVERIFY(
         busCall(service, QStringLiteral("/"), QStringLiteral("org.example.glimmra.Program.Quit"))
             .ok);
