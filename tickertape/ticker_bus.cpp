@@ -17,7 +17,7 @@ namespace tickertape {
 
 using glimmradbus::replyError;
 
-TickerBus::TickerBus(frmMain& window) : QObject(&window), window_(window) {
+TickerBus::TickerBus(frmMain& window) : glimmradbus::ProgramObject(window), window_(window) {
     glimmradbus::registerColourMap();
     new TickertapeAdaptor(this);
 }
@@ -114,11 +114,6 @@ void TickerBus::SetCharSize(bool doubleWidth, bool doubleHeight) {
     if (window_.usrGlimmra1->DoubleHeight() != doubleHeight) {
         window_.mCharsDH->trigger();
     }
-}
-
-void TickerBus::Quit() {
-    // After the answer has gone out: closing ends the program.
-    QTimer::singleShot(0, &window_, [window = &window_] { window->mTickerExit->trigger(); });
 }
 
 } // namespace tickertape

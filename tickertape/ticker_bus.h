@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbus/bus_colours.h"
+#include "dbus/program_object.h"
 
 #include <QDBusContext>
 #include <QObject>
@@ -10,8 +11,9 @@ namespace tickertape {
 class frmMain;
 
 // The ticker's commands on the session bus, on /. Each does what its menu item does,
-// through the window's own handlers; bad arguments answer an error, in German.
-class TickerBus : public QObject, protected QDBusContext {
+// through the window's own handlers; bad arguments answer an error, in German. Quit,
+// here and in the interface every program has, closes the window as "Beenden" does.
+class TickerBus : public glimmradbus::ProgramObject, protected QDBusContext {
     Q_OBJECT
 public:
     explicit TickerBus(frmMain& window);
@@ -25,7 +27,6 @@ public Q_SLOTS:
     void SetColors(const glimmradbus::ColourMap& colours);
     void SetShape(int shape);
     void SetCharSize(bool doubleWidth, bool doubleHeight);
-    void Quit();
 
 private:
     // A read under way answers the call with an error, as the menu would hold it.

@@ -279,7 +279,10 @@ void TestTickertapeDbusE2e::badArgumentsAnswerErrors() {
 }
 
 void TestTickertapeDbusE2e::quitEndsOnlyThatInstance() {
-    QVERIFY(call(QStringLiteral("Quit"), {}, secondService_).ok);
+    // The interface every program has, and the ticker's own, both close the window.
+    QVERIFY(busCall(secondService_, QStringLiteral("/"),
+                    QStringLiteral("org.example.glimmra.Program.Quit"))
+                .ok);
     QVERIFY(second_->waitForFinished(15000));
     QCOMPARE(second_->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second_->exitCode(), 0);
