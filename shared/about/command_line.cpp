@@ -63,7 +63,8 @@ QString helpText(const CommandLineSyntax& syntax) {
                 .arg(QLatin1String(o.name), QLatin1String(o.valueName), QString(18, u' '), help);
     }
     text += QStringLiteral("\nDazu die Optionen jedes Qt-Programms, etwa -platform NAME "
-                           "oder -style NAME.\nMehr in der Handbuchseite: man %1\n")
+                           "oder -style NAME.\nAuf dem D-Bus der Sitzung: org.example.glimmra.%1\n"
+                           "Mehr in der Handbuchseite: man %1\n")
                 .arg(syntax.program);
     return text;
 }
