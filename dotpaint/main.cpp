@@ -1,11 +1,11 @@
 #include "frmMain.h"
 #include "icon.h"
+#include "paint_bus.h"
 #include "program_info.h"
 
 #include "about/command_line.h"
 #include "about/program.h"
 #include "dbus/bus_service.h"
-#include "dbus/program_object.h"
 #include "ledoutput/led_output.h"
 
 #include <QApplication>
@@ -28,6 +28,6 @@ int main(int argc, char** argv) {
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
     glimmradbus::publish(QStringLiteral("dotpaint"), *window.usrGlimmra1,
-                         new glimmradbus::ProgramObject(window));
+                         new dotpaint::PaintBus(window));
     return app.exec();
 }

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void clockCommands_data();
     void clockCommands();
     void pegjumpGame();
+    void dotpaintCanvas();
 };
 
 void TestProgramsDbusE2e::displayAndQuit_data() {
@@ -278,6 +279,73 @@ void TestProgramsDbusE2e::pegjumpGame() {
 
     QVERIFY(busCall(service, QStringLiteral("/"), game + QStringLiteral("NewGame")).ok);
     QCOMPARE(board(), start);
+    QVERIFY(
+        busCall(service, QStringLiteral("/"), QStringLiteral("org.example.glimmra.Program.Quit"))
+            .ok);
+    QVERIFY(process->waitForFinished(15000));
+    QCOMPARE(process->exitCode(), 0);
+}
+
+void TestProgramsDbusE2e::dotpaintCanvas() {
+    e2e::XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.error()));
+    QProcess* process = x.launch(qEnvironmentVariable("BIN_dotpaint"));
+    const QString service = QStringLiteral("org.example.glimmra.dotpaint");
+    const QString paint = QStringLiteral("org.example.glimmra.Dotpaint.");
+    QVERIFY(e2e::waitUntil([&] { return e2e::busNames().contains(service); }, 20000));
+    QVERIFY(!x.waitForWindow(QStringLiteral("QX-Glimmra-Draw")).isEmpty());
+    const auto run = [&](const QString& method, const QStringList& args = {}) {
+        return busCall(service, QStringLiteral("/"), paint + method, args);
+    };
+    const auto picture = [&] {
+        return e2e::replyNumbers(busCall(service, QStringLiteral("/Display"),
+                                         displayInterface + QStringLiteral(".Picture"))
+                                     .text);
+    };
+    const auto led = [](const QList<qint64>& p, int x, int y) { return p.value(y * 120 + x, -1); };
+
+    QVERIFY(run(QStringLiteral("SetLed"), {"5", "6", "0x00ff00"}).ok);
+    QCOMPARE(led(picture(), 5, 6), 0x00FF00);
+    QVERIFY(run(QStringLiteral("Shift"), {"right"}).ok);
+    QList<qint64> p = picture();
+    QCOMPARE(led(p, 6, 6), 0x00FF00);
+    QVERIFY(led(p, 5, 6) != 0x00FF00);
+    QVERIFY(run(QStringLiteral("Shift"), {"up"}).ok);
+    QCOMPARE(led(picture(), 6, 5), 0x00FF00);
+
+    // Text is lit in the drawing colour, which follows the swatch.
+    QVERIFY(run(QStringLiteral("SetColors"), {"{'ledhighbackcolor': 0x0000ff}"}).ok);
+    QVERIFY(run(QStringLiteral("PrintText"), {"0", "20", "HALLO"}).ok);
+    QVERIFY(e2e::replyString(e2e::busProperty(service, QStringLiteral("/Display"), displayInterface,
+                                              QStringLiteral("Text"))
+                                 .text)
+                .contains(QStringLiteral("HALLO")));
+    QVERIFY(picture().count(0x0000FF) > 20);
+
+    const struct {
+        const char* method;
+        QStringList args;
+        const char* message;
+    } bad[] = {
+        {"SetLed", {"120", "0", "0"}, "liegt nicht auf der Leinwand"},
+        {"SetLed", {"--", "0", "-1", "0"}, "liegt nicht auf der Leinwand"},
+        {"SetLed", {"0", "0", "0x1000000"}, "liegt nicht zwischen"},
+        {"Shift", {"diagonal"}, "Die Richtung „diagonal“ gibt es nicht"},
+        {"PrintText", {"0", "0", "''"}, "Der Text ist leer"},
+        {"PrintText", {"0", "200", "A"}, "liegt nicht auf der Leinwand"},
+        {"SetColors", {"{'rot': 1}"}, "Die Farbe „rot“ gibt es nicht"},
+    };
+    for (const auto& b : bad) {
+        const e2e::BusReply reply = run(QLatin1String(b.method), b.args);
+        QVERIFY(!reply.ok);
+        QVERIFY2(reply.text.contains(QString::fromUtf8(b.message)), qPrintable(reply.text));
+    }
+    QCOMPARE(process->state(), QProcess::Running);
+
+    QVERIFY(run(QStringLiteral("Clear")).ok);
+    p = picture();
+    QCOMPARE(p.count(0x00FF00), 0);
+    QCOMPARE(p.count(0x0000FF), 0);
     QVERIFY(
         busCall(service, QStringLiteral("/"), QStringLiteral("org.example.glimmra.Program.Quit"))
             .ok);
