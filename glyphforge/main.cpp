@@ -1,8 +1,8 @@
 #include "about/command_line.h"
 #include "about/program.h"
 #include "dbus/bus_service.h"
-#include "dbus/program_object.h"
 #include "glyphforge/frmMain.h"
+#include "glyphforge/glyph_bus.h"
 #include "glyphforge/icon.h"
 #include "ledoutput/led_output.h"
 
@@ -36,6 +36,6 @@ int main(int argc, char** argv) {
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
     glimmradbus::publish(QStringLiteral("glyphforge"), *window.usrGlimmra1,
-                         new glimmradbus::ProgramObject(window));
+                         new glyphforge::GlyphBus(window));
     return app.exec();
 }

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void clockCommands();
     void pegjumpGame();
     void dotpaintCanvas();
+    void glyphforgeEditing();
 };
 
 void TestProgramsDbusE2e::displayAndQuit_data() {
@@ -351,6 +352,74 @@ void TestProgramsDbusE2e::dotpaintCanvas() {
             .ok);
     QVERIFY(process->waitForFinished(15000));
     QCOMPARE(process->exitCode(), 0);
+}
+
+void TestProgramsDbusE2e::glyphforgeEditing() {
+    e2e::XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.error()));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("set.txt"));
+    QProcess* process = x.launch(qEnvironmentVariable("BIN_glyphforge"), {file}, dir.path());
+    const QString service = QStringLiteral("org.example.glimmra.glyphforge");
+    const QString edit = QStringLiteral("org.example.glimmra.Glyphforge.");
+    QVERIFY(e2e::waitUntil([&] { return e2e::busNames().contains(service); }, 20000));
+    QVERIFY(!x.waitForWindow(QStringLiteral("QX-Glimmra-ZeichenEditor")).isEmpty());
+    const auto run = [&](const QString& method, const QStringList& args = {}) {
+        return busCall(service, QStringLiteral("/"), edit + method, args);
+    };
+
+    QVERIFY(run(QStringLiteral("SelectCode"), {"66"}).ok);
+    QCOMPARE(e2e::replyString(e2e::busProperty(service, QStringLiteral("/Display"),
+                                               displayInterface, QStringLiteral("Text"))
+                                  .text),
+             QStringLiteral("B"));
+    const QString glyph = QStringLiteral(
+        "['#.....', '.#....', '..#...', '...#..', '....#.', '.....#', '......', '######']");
+    QVERIFY(run(QStringLiteral("SetGlyph"), {glyph}).ok);
+    const QList<qint64> p = e2e::replyNumbers(
+        busCall(service, QStringLiteral("/Display"), displayInterface + QStringLiteral(".Picture"))
+            .text);
+    QCOMPARE(p.size(), 48);
+    const qint64 lit = p[0];
+    QVERIFY(p[1] != lit);
+    QCOMPARE(p[1 * 6 + 1], lit);
+    QCOMPARE(p[5 * 6 + 5], lit);
+    QCOMPARE(p[7 * 6 + 3], lit);
+    QVERIFY(p[6 * 6 + 3] != lit);
+
+    QVERIFY(run(QStringLiteral("Save")).ok);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY2(text.contains("\n66  # B\n#.....\n.#....\n..#...\n...#..\n....#.\n.....#\n......\n"
+                           "######\n"),
+             text.mid(text.indexOf("\n66 "), 80).constData());
+
+    const struct {
+        const char* method;
+        QStringList args;
+        const char* message;
+    } bad[] = {
+        {"SelectCode", {"256"}, "Den Code 256 gibt es nicht"},
+        {"SelectCode", {"--", "-1"}, "Den Code -1 gibt es nicht"},
+        {"SetGlyph", {"['#.....']"}, "Ein Zeichen hat 8 Zeilen, nicht 1"},
+        {"SetGlyph",
+         {"['#.....', '.#....', '..#...', '...#..', '....#.', '.....#', '......', '#####x']"},
+         "Zeile 8 „#####x“"},
+    };
+    for (const auto& b : bad) {
+        const e2e::BusReply reply = run(QLatin1String(b.method), b.args);
+        QVERIFY(!reply.ok);
+        QVERIFY2(reply.text.contains(QString::fromUtf8(b.message)), qPrintable(reply.text));
+    }
+
+    // With a change not saved, Quit asks in the window, as closing it does.
+    QVERIFY(run(QStringLiteral("SetGlyph"), {glyph.toUpper().replace(u'#', u'.')}).ok);
+    QVERIFY(
+        busCall(service, QStringLiteral("/"), QStringLiteral("org.example.glimmra.Program.Quit"))
+            .ok);
+    QVERIFY(!x.waitForWindow(QStringLiteral("glyphforge")).isEmpty());
+    QCOMPARE(process->state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestProgramsDbusE2e)
