@@ -6,18 +6,20 @@
 #include "clock/clock_bus.h"
 #include "clockfx_adaptor.h"
 #include "dbus/bus_service.h"
+#include "dbus/snapshot.h"
 #include "ledoutput/led_output.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     ledoutput::Arguments led;
+    QString snapshot;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
             {QStringLiteral("clockfx"),
              QStringLiteral("Zeigt die Uhrzeit mit rollenden Ziffern, blinkenden Doppelpunkten "
                             "und Laufband.")},
-            nullptr, &led)) {
+            nullptr, &led, &snapshot)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -34,5 +36,6 @@ int main(int argc, char** argv) {
                                         [&window] { window.usrGlimmra1_MouseDown(1, 0, 0, 0); });
     new ClockfxAdaptor(bus);
     glimmradbus::publish(QStringLiteral("clockfx"), *window.display(), bus);
+    glimmradbus::snapshotWhenShown(*window.display(), snapshot, QStringLiteral("clockfx"));
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "about/program.h"
 #include "clock/clock_bus.h"
 #include "dbus/bus_service.h"
+#include "dbus/snapshot.h"
 #include "dotclock_adaptor.h"
 #include "ledoutput/led_output.h"
 
@@ -12,11 +13,12 @@
 
 int main(int argc, char** argv) {
     ledoutput::Arguments led;
+    QString snapshot;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
             {QStringLiteral("dotclock"),
              QStringLiteral("Zeigt Datum und Uhrzeit auf einer zweizeiligen LED-Anzeige.")},
-            nullptr, &led)) {
+            nullptr, &led, &snapshot)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -32,5 +34,6 @@ int main(int argc, char** argv) {
     auto* bus = new clockkeys::ClockBus(window, *window.display(), window.keys());
     new DotclockAdaptor(bus);
     glimmradbus::publish(QStringLiteral("dotclock"), *window.display(), bus);
+    glimmradbus::snapshotWhenShown(*window.display(), snapshot, QStringLiteral("dotclock"));
     return app.exec();
 }

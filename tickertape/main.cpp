@@ -1,6 +1,7 @@
 #include "about/command_line.h"
 #include "about/program.h"
 #include "dbus/bus_service.h"
+#include "dbus/snapshot.h"
 #include "ledoutput/led_output.h"
 #include "tickertape/frmMain.h"
 #include "tickertape/icon.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     ledoutput::Arguments led;
+    QString snapshot;
     QString file;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
              QStringLiteral("DATEI"),
              QStringLiteral("Eine Textdatei, deren Zeilen gleich zu Beginn "
                             "laufen,\nwie mit „Datei öffnen...“ gewählt.")},
-            &file, &led)) {
+            &file, &led, &snapshot)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -37,5 +39,6 @@ int main(int argc, char** argv) {
     ledoutput::attach(led, window.usrGlimmra1);
     glimmradbus::publish(QStringLiteral("tickertape"), *window.usrGlimmra1,
                          new tickertape::TickerBus(window));
+    glimmradbus::snapshotWhenShown(*window.usrGlimmra1, snapshot, QStringLiteral("tickertape"));
     return app.exec();
 }
