@@ -28,6 +28,8 @@ public:
     void Timer1_Timer();
     void Form_KeyDown(int KeyCode, int Shift) override;
     void usrGlimmra1_MouseDown(int Button, int Shift, float X, float Y);
+    // The palette indices and shape that F2 to F7 step, for the session bus.
+    clockkeys::KeyScheme& keys() { return keys_; }
 
 private:
     const platform::Clock& clock_;

@@ -1,6 +1,9 @@
 #include "about/command_line.h"
 #include "about/program.h"
+#include "dbus/bus_service.h"
+#include "dbus/snapshot.h"
 #include "glyphforge/frmMain.h"
+#include "glyphforge/glyph_bus.h"
 #include "glyphforge/icon.h"
 #include "ledoutput/led_output.h"
 
@@ -9,6 +12,7 @@
 
 int main(int argc, char** argv) {
     ledoutput::Arguments led;
+    QString snapshot;
     QString file;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
@@ -18,7 +22,7 @@ int main(int argc, char** argv) {
              QStringLiteral("DATEI"),
              QStringLiteral("Die Zeichensatz-Datei, die geladen und gesichert wird;\nohne DATEI "
                             "ist es QXCharSet.txt im aktuellen Ordner.")},
-            &file, &led)) {
+            &file, &led, &snapshot)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -33,5 +37,8 @@ int main(int argc, char** argv) {
                                file.isEmpty() ? glyphforge::frmMain::defaultCharsetFileName : file);
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
+    glimmradbus::publish(QStringLiteral("glyphforge"), *window.usrGlimmra1,
+                         new glyphforge::GlyphBus(window));
+    glimmradbus::snapshotWhenShown(*window.usrGlimmra1, snapshot, QStringLiteral("glyphforge"));
     return app.exec();
 }

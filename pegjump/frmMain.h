@@ -45,6 +45,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Plays a jump over the session bus as a drag of the mouse plays it.
+    friend class GameBus;
+
     void NewGame();
     void Form_Resize();
     void usrGlimmra1_MouseDown(int Button, int Shift, float X, float Y);

@@ -82,6 +82,10 @@ public:
     // cannot be read, or holds more text than the list keeps, is reported. "Datei
     // öffnen..." ends here with the chosen file.
     void LoadTextFile(const QString& path);
+    // What "Texteingabe" does with the typed text, for callers without the input box.
+    void ShowTypedText(const QString& text) { engine_->SetTypedText(text); }
+    // A file is being read: the ticker commands wait for it.
+    bool readingFile() const { return load_ != nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,13 +1,17 @@
 #include "about/command_line.h"
 #include "about/program.h"
+#include "dbus/bus_service.h"
+#include "dbus/snapshot.h"
 #include "ledoutput/led_output.h"
 #include "tickertape/frmMain.h"
 #include "tickertape/icon.h"
+#include "tickertape/ticker_bus.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     ledoutput::Arguments led;
+    QString snapshot;
     QString file;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
@@ -17,7 +21,7 @@ int main(int argc, char** argv) {
              QStringLiteral("DATEI"),
              QStringLiteral("Eine Textdatei, deren Zeilen gleich zu Beginn "
                             "laufen,\nwie mit „Datei öffnen...“ gewählt.")},
-            &file, &led)) {
+            &file, &led, &snapshot)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -33,5 +37,8 @@ int main(int argc, char** argv) {
     tickertape::frmMain window(services.dialogs(), file);
     window.show();
     ledoutput::attach(led, window.usrGlimmra1);
+    glimmradbus::publish(QStringLiteral("tickertape"), *window.usrGlimmra1,
+                         new tickertape::TickerBus(window));
+    glimmradbus::snapshotWhenShown(*window.usrGlimmra1, snapshot, QStringLiteral("tickertape"));
     return app.exec();
 }

@@ -50,9 +50,13 @@ QString helpText(const CommandLineSyntax& syntax) {
     if (!syntax.fileName.isEmpty()) {
         text += QStringLiteral("\nArgumente:\n") + row(syntax.fileName, syntax.fileHelp);
     }
-    text += QStringLiteral("\nOptionen:\n") +
-            row(QStringLiteral("-h, --help"), QStringLiteral("Zeigt diese Hilfe an.")) +
-            row(QStringLiteral("-v, --version"), QStringLiteral("Zeigt die Versionsnummer an."));
+    text +=
+        QStringLiteral("\nOptionen:\n") +
+        row(QStringLiteral("-h, --help"), QStringLiteral("Zeigt diese Hilfe an.")) +
+        row(QStringLiteral("-v, --version"), QStringLiteral("Zeigt die Versionsnummer an.")) +
+        QStringLiteral("  --snapshot BILD\n%1Speichert die Anzeige, sobald sie gezeigt ist, als "
+                       "PNG-Bild\n%1und endet.\n")
+            .arg(QString(18, u' '));
     // The LED options' names are longer than the left column: help under each.
     text += QStringLiteral("\nLED-Ausgabe:\n");
     for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
@@ -63,7 +67,8 @@ QString helpText(const CommandLineSyntax& syntax) {
                 .arg(QLatin1String(o.name), QLatin1String(o.valueName), QString(18, u' '), help);
     }
     text += QStringLiteral("\nDazu die Optionen jedes Qt-Programms, etwa -platform NAME "
-                           "oder -style NAME.\nMehr in der Handbuchseite: man %1\n")
+                           "oder -style NAME.\nAuf dem D-Bus der Sitzung: org.example.glimmra.%1\n"
+                           "Mehr in der Handbuchseite: man %1\n")
                 .arg(syntax.program);
     return text;
 }
@@ -131,6 +136,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
                                             QString::fromLatin1(o.valueName)));
     }
 
+    const QCommandLineOption snapshot(QStringLiteral("snapshot"), QString(),
+                                      QStringLiteral("BILD"));
+    parser.addOption(snapshot);
+
     if (!parser.parse(arguments)) {
         return failure(syntax, germanError(parser, arguments));
     }
@@ -156,6 +165,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
     if (!positional.isEmpty()) {
         line.file = positional.constFirst();
     }
+    if (parser.isSet(snapshot)) {
+        line.snapshot = parser.values(snapshot).constLast();
+        if (line.snapshot.isEmpty()) {
+            return failure(syntax, QStringLiteral("Der Dateiname des Bildes ist leer."));
+        }
+    }
     for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
         if (const QString name = QString::fromLatin1(o.name); !o.field) {
             // One a controller: every one counts.
@@ -169,7 +184,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
 }
 
 std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSyntax& syntax,
-                                   QString* file, ledoutput::Arguments* led) {
+                                   QString* file, ledoutput::Arguments* led, QString* snapshot) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -182,6 +197,9 @@ std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSynta
         }
         if (led) {
             *led = line.led;
+        }
+        if (snapshot) {
+            *snapshot = line.snapshot;
         }
         return std::nullopt;
     case CommandLine::Action::Help:

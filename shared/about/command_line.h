@@ -27,6 +27,8 @@ struct CommandLine {
     QString file;
     // The --led-* options as typed.
     ledoutput::Arguments led = {};
+    // --snapshot: where to save the display as a picture, then end; empty: run.
+    QString snapshot = {};
 };
 
 // The exit code for a command line the program does not understand.
@@ -40,8 +42,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
 // The start of every main(): parses argv before any window exists. On --help or
 // --version it prints to standard output, on an error to standard error, and returns
 // the exit code; otherwise nothing, and `file` (if given) holds the file argument and
-// `led` (if given) the --led-* options.
+// `led` (if given) the --led-* options, `snapshot` (if given) the --snapshot file.
 std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSyntax& syntax,
-                                   QString* file = nullptr, ledoutput::Arguments* led = nullptr);
+                                   QString* file = nullptr, ledoutput::Arguments* led = nullptr,
+                                   QString* snapshot = nullptr);
 
 } // namespace about

@@ -1,0 +1,101 @@
+// --snapshot on every program under Xvfb: it saves the display once shown and ends
+// with 0; where the display stands still the picture is found in a screenshot of the
+// same window started normally. A path that cannot be written ends with 1 and says why.
+#include "xsession.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool containsImage(const QImage& whole, const QImage& part, QPoint near) {
+    const QImage a = whole.convertToFormat(QImage::Format_RGB32);
+    const QImage b = part.convertToFormat(QImage::Format_RGB32);
+    for (int dy = 0; dy < 200; ++dy) {
+        for (int dx = 0; dx < 200; ++dx) {
+            const QPoint at = near + QPoint(dx, dy);
+            if (at.x() + b.width() > a.width() || at.y() + b.height() > a.height()) {
+                continue;
+            }
+            bool same = true;
+            for (int y = 0; y < b.height() && same; ++y) {
+                for (int x = 0; x < b.width() && same; ++x) {
+                    same = a.pixel(at.x() + x, at.y() + y) == b.pixel(x, y);
+                }
+            }
+            if (same) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestSnapshotE2e : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void snapshotIsTheWindowsDisplay_data();
+    void snapshotIsTheWindowsDisplay();
+    void unwritablePathFails();
+};
+
+void TestSnapshotE2e::snapshotIsTheWindowsDisplay_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("still");
+    QTest::newRow("dotpaint") << "dotpaint"
+                              << "QX-Glimmra-Draw" << true;
+    QTest::newRow("glyphforge") << "glyphforge"
+                                << "QX-Glimmra-ZeichenEditor" << true;
+    QTest::newRow("pegjump") << "pegjump"
+                             << "QX-Glimmra-Nimm" << true;
+    QTest::newRow("tickertape") << "tickertape"
+                                << "QX-Glimmra-Laufschrift" << false;
+    QTest::newRow("dotclock") << "dotclock"
+                              << "QX-Glimmra-Uhr" << false;
+    QTest::newRow("clockfx") << "clockfx"
+                             << "QX-Glimmra-Uhr 2" << false;
+}
+
+void TestSnapshotE2e::snapshotIsTheWindowsDisplay() {
+    QFETCH(QString, program);
+    QFETCH(QString, caption);
+    QFETCH(bool, still);
+    const QString binary = qEnvironmentVariable(qPrintable(QStringLiteral("BIN_") + program));
+    e2e::XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.error()));
+    QTemporaryDir dir;
+    // A relative name is taken in the working folder.
+    QProcess* snap =
+        x.launch(binary, {QStringLiteral("--snapshot"), QStringLiteral("shot.png")}, dir.path());
+    QVERIFY(snap->waitForFinished(30000));
+    QCOMPARE(snap->exitCode(), 0);
+    const QImage image(dir.filePath(QStringLiteral("shot.png")));
+    QVERIFY(!image.isNull());
+
+    x.launch(binary, {}, dir.path());
+    const QString window = x.waitForWindow(caption);
+    QVERIFY(!window.isEmpty());
+    const QRect g = x.geometry(window);
+    QVERIFY(image.width() <= g.width() && image.height() <= g.height());
+    QVERIFY(image.width() > g.width() / 4);
+    if (still) {
+        QVERIFY2(containsImage(x.screenshot(), image, g.topLeft()),
+                 "the snapshot is nowhere in the window");
+    }
+}
+
+void TestSnapshotE2e::unwritablePathFails() {
+    e2e::XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.error()));
+    QProcess* snap = x.launch(qEnvironmentVariable("BIN_pegjump"),
+                              {QStringLiteral("--snapshot"), QStringLiteral("/nonexistent/x.png")});
+    QVERIFY(snap->waitForFinished(30000));
+    QCOMPARE(snap->exitCode(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSnapshotE2e)
+#include "test_snapshot_e2e.moc"
