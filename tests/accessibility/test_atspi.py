@@ -14,7 +14,15 @@ import time
 
 if os.environ.get("GLIMMRA_ATSPI_SESSION") != "1":
     os.environ["GLIMMRA_ATSPI_SESSION"] = "1"
+    # A runtime folder of its own: the accessibility bus puts its socket there, and a
+    # shared one would let another session's bus answer in place of this one's.
+    os.environ["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="glimmra-atspi-")
     os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+
+import atexit  # noqa: E402
+import shutil  # noqa: E402
+
+atexit.register(shutil.rmtree, os.environ["XDG_RUNTIME_DIR"], True)
 
 import pyatspi  # noqa: E402  (only inside the private session)
 from gi.repository import GLib  # noqa: E402
