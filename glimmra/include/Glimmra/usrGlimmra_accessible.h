@@ -56,6 +56,11 @@ GLIMMRA_EXPORT void SetAccessibleCells(usrGlimmra& widget, std::shared_ptr<Acces
 /// ticker or a clock's seconds, switches them off and tells its news through its name
 /// or description; the text can still be read at any time.
 GLIMMRA_EXPORT void SetAccessibleTextEvents(usrGlimmra& widget, bool on);
+/// The text the widget offers instead of what it printed: a ticker's whole text, a
+/// clock's settled time rather than a frame of its animation. A null string gives the
+/// printed text back. Where a printed line stands in it, its characters have their
+/// cells' rectangles.
+GLIMMRA_EXPORT void SetAccessibleText(usrGlimmra& widget, const QString& text);
 /// The keyboard cursor now stands on this cell: it gets the accessible focus.
 GLIMMRA_EXPORT void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column);
 
