@@ -69,6 +69,7 @@ void frmMain::Timer1_Timer() {
         const QString name = QStringLiteral("Uhrzeit: %1").arg(latest.left(5));
         if (usrGlimmra1->accessibleName() != name) {
             usrGlimmra1->setAccessibleName(name);
+            glimmra::AnnounceAccessible(*usrGlimmra1);
         }
     }
 }

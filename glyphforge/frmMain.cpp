@@ -1,12 +1,12 @@
 #include "frmMain.h"
 
 #include "frmTest.h"
-#include <Glimmra/usrGlimmra.h>
-#include <Glimmra/usrGlimmra_accessible.h>
 #include "glyph_logic.h"
 #include "grid_cells.h"
 #include "platform/frame.h"
 #include "platform/twips.h"
+#include <Glimmra/usrGlimmra.h>
+#include <Glimmra/usrGlimmra_accessible.h>
 
 #include <QAction>
 #include <QApplication>
@@ -142,6 +142,7 @@ void frmMain::createControls() {
     // setting the value from code all arrive here.
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     nameControls();
+    createKeyboard();
 }
 
 // What a screen reader says for each control: the arrows and "->" "<-" say nothing
@@ -164,9 +165,9 @@ void frmMain::nameControls() {
     lblCharInfo->setAccessibleName(QStringLiteral("Code"));
     lblHint->setAccessibleName(QStringLiteral("Position"));
     usrGlimmra1->setAccessibleName(QStringLiteral("Zeichenraster"));
-    glimmra::SetAccessibleCells(*usrGlimmra1, std::make_shared<GridCells>(*usrGlimmra1));
+    glimmra::SetAccessibleCells(*usrGlimmra1, std::make_shared<GridCells>(*usrGlimmra1, true));
     usrGlimmra2->setAccessibleName(QStringLiteral("Ablage"));
-    glimmra::SetAccessibleCells(*usrGlimmra2, std::make_shared<GridCells>(*usrGlimmra2));
+    glimmra::SetAccessibleCells(*usrGlimmra2, std::make_shared<GridCells>(*usrGlimmra2, false));
 }
 
 void frmMain::createMenus() {

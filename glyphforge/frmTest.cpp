@@ -34,9 +34,9 @@ frmTest::frmTest(QWidget* parent) : QWidget(parent, Qt::Window) {
     txtInput->setAccessibleName(QStringLiteral("Testtext"));
     usrGlimmra1->setAccessibleName(QStringLiteral("Testanzeige"));
     platform::placeTwips(txtInput, 2925, 900, inputWidth, inputHeight);
-    // The display is reached by Tab after the text box, which keeps the first focus.
+    // The display is reached by Tab from the text box, which keeps the first focus.
     new keyboard::FocusFrame(*usrGlimmra1);
-    setTabOrder(txtInput, usrGlimmra1);
+    txtInput->setFocus();
 
     platform::keepMinimumOuterSizeTwips(this, minOuter, [this] { Form_Resize(); });
     platform::setClientSizeTwips(this, 8100, 1260);

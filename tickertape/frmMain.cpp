@@ -152,6 +152,7 @@ void frmMain::Timer1_Timer() {
             glimmra::SetAccessibleText(*usrGlimmra1, text);
             // A screen reader speaks a display by its name: once for each new text.
             usrGlimmra1->setAccessibleName(QStringLiteral("Laufschrift: %1").arg(text));
+            glimmra::AnnounceAccessible(*usrGlimmra1);
         }
     }
 }

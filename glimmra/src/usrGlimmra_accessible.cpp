@@ -27,6 +27,9 @@ bool AccessibleCells::selected(int, int) const {
 QPoint AccessibleCells::led(int row, int column) const {
     return {column, row};
 }
+bool AccessibleCells::toggle(int, int) {
+    return false;
+}
 
 namespace {
 
@@ -62,7 +65,9 @@ public:
 };
 
 // One cell of the table.
-class AccessibleCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class AccessibleCell final : public QAccessibleInterface,
+                             public QAccessibleTableCellInterface,
+                             public QAccessibleActionInterface {
 public:
     AccessibleCell(QAccessibleInterface* table, AccessibleSettings* settings, QWidget* widget,
                    int row, int column)
@@ -117,10 +122,27 @@ public:
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TableCellInterface
-                   ? static_cast<QAccessibleTableCellInterface*>(this)
-                   : nullptr;
+        if (type == QAccessible::TableCellInterface) {
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        }
+        if (type == QAccessible::ActionInterface) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        return nullptr;
     }
+
+    // A checkable cell offers to be toggled.
+    QStringList actionNames() const override {
+        const auto c = cells();
+        return c && c->checkable() ? QStringList{toggleAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        const auto c = cells();
+        if (c && c->checkable() && name == toggleAction()) {
+            c->toggle(row_, column_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     bool isSelected() const override {
         const auto c = cells();
@@ -428,6 +450,16 @@ public:
 
     // The cursor stands on this cell now.
     void focusCell(int row, int column) {
+        const auto key = std::make_pair(row, column);
+        const auto it = cellIds_.find(key);
+        if (it != cellIds_.end() &&
+            static_cast<AccessibleCell*>(QAccessible::accessibleInterface(it->second))->focused) {
+            // The focused cell again, after it changed: a reader speaks a change of name
+            // only with the object it names, which the bridge does not send, and the
+            // focus only on another object; so the cell is offered as a new one.
+            QAccessible::deleteAccessibleInterface(it->second);
+            cellIds_.erase(it);
+        }
         for (const auto& [key, id] : cellIds_) {
             static_cast<AccessibleCell*>(QAccessible::accessibleInterface(id))->focused = false;
         }
@@ -574,6 +606,27 @@ void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column) {
     if (AccessibleGlimmra* watcher = AccessibleSettings::of(widget).watcher) {
         watcher->focusCell(row, column);
     }
+}
+
+void AnnounceAccessible(usrGlimmra& widget) {
+    if (!QAccessible::isActive() || !widget.hasFocus()) {
+        return;
+    }
+    // Offered as a new object that has the focus: a reader speaks the focus only when it
+    // moves to another object, and a change of name only with its text, which the bridge
+    // does not send. The old interface goes once the event loop runs, outside any of its
+    // own calls.
+    QPointer<usrGlimmra> guarded(&widget);
+    QTimer::singleShot(0, &widget, [guarded] {
+        if (!guarded || !guarded->hasFocus()) {
+            return;
+        }
+        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(guarded.data())) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        }
+        QAccessibleEvent event(guarded.data(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void InstallAccessibleFactory() {

@@ -19,7 +19,9 @@ FocusFrame::FocusFrame(QWidget& display) : QWidget(&display), display_(display) 
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    display.setFocusPolicy(Qt::TabFocus);
+    if (display.focusPolicy() == Qt::NoFocus) {
+        display.setFocusPolicy(Qt::TabFocus);
+    }
     display.installEventFilter(this);
     place();
     // Hidden on purpose: shown with its window it would appear before any focus.

@@ -11,7 +11,8 @@ class FocusFrame final : public QWidget {
     Q_OBJECT
 
 public:
-    // Makes the display reachable with Tab; a click does not take the focus.
+    // Makes a display that takes no focus reachable with Tab; a click does not take the
+    // focus. A control that takes it keeps its own policy.
     explicit FocusFrame(QWidget& display);
 
 protected:

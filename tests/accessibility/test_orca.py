@@ -57,7 +57,13 @@ def launcher(directory):
     patched = source.replace("open(args.debug_file, 'w')",
                              "open(args.debug_file, 'w', buffering=1)")
     patched = patched.replace("    if otherOrcas():\n", "    if False:\n")
-    if patched.count("buffering=1") != 1 or "    if False:\n" not in patched:
+    # Speech stays on, so that everything it would say is logged, but goes to no
+    # synthesizer: no speech server is started.
+    quiet = "from orca import settings\nsettings.speechServerFactory = ''\n" \
+            "settings.speechFactoryModules = []\n"
+    patched = patched.replace("from orca import settings\n", quiet)
+    if patched.count("buffering=1") != 1 or "    if False:\n" not in patched \
+            or quiet not in patched:
         raise SystemExit("the screen reader's launcher has changed; cannot patch it")
     path = os.path.join(directory, "orca-launcher")
     with open(path, "w", encoding="utf-8") as f:
@@ -68,7 +74,7 @@ def launcher(directory):
 
 
 class Reader:
-    """The screen reader, quiet, with its own settings, logging what it says."""
+    """The screen reader with its own settings, logging what it says to no synthesizer."""
 
     def __init__(self, display, directory):
         self.log = os.path.join(directory, "orca.log")
@@ -78,7 +84,7 @@ class Reader:
         env.pop("WAYLAND_DISPLAY", None)
         self.process = subprocess.Popen(
             launcher(directory) + ["--debug-file", self.log,
-             "-d", "speech", "-d", "braille", "-u", prefs],
+             "-d", "braille", "-u", prefs],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Ready when it says so in its log.
         end = time.time() + 60
@@ -201,6 +207,12 @@ def test_dotclock(reader, display, cwd):
         time.sleep(4)
         repeats = said(reader.since(quiet), TIME)
         check(len(repeats) <= 1, f"dotclock: the seconds are not spoken: {repeats}")
+        # The next minute is spoken once, with the display focused.
+        minute = reader.mark()
+        first = said(lines, TIME)[0]
+        lines = reader.wait(lambda l: [x for x in said(l, TIME) if x != first], 65, minute)
+        changed = [x for x in said(lines, TIME) if x != first]
+        check(len(changed) == 1, f"dotclock: the new minute is spoken once: {changed}")
         # "Where am I" (the keypad's Enter) reads the display again.
         again = reader.mark()
         p.keys("KP_Enter")
@@ -285,7 +297,8 @@ def test_glyphforge(reader, display, cwd):
         check(said(lines, r"\baus\b" if was_on else r"\ban\b"),
               "glyphforge: toggling with Space is spoken")
         p.keys("Down", "Return")
-        p.keys("alt+a")
+        # "Ändern" by its access key stores the drawing; the menu's "Sichern" saves.
+        p.keys("alt+n")
         time.sleep(0.5)
         p.keys("alt+z", "s")
         time.sleep(1.5)

@@ -42,6 +42,9 @@ public:
     virtual bool selected(int row, int column) const;
     /// The LED whose rectangle a cell covers on the screen. Default (column, row).
     virtual QPoint led(int row, int column) const;
+    /// Toggles a checkable cell as the keyboard does, for a reader's toggle action;
+    /// answers whether it did. Default: nothing, false.
+    virtual bool toggle(int row, int column);
 };
 
 /// Sets the role the widget reports. Without one it is a table when it has cells, and
@@ -61,8 +64,14 @@ GLIMMRA_EXPORT void SetAccessibleTextEvents(usrGlimmra& widget, bool on);
 /// printed text back. Where a printed line stands in it, its characters have their
 /// cells' rectangles.
 GLIMMRA_EXPORT void SetAccessibleText(usrGlimmra& widget, const QString& text);
-/// The keyboard cursor now stands on this cell: it gets the accessible focus.
+/// The keyboard cursor now stands on this cell: it gets the accessible focus. Told
+/// again for the cell it stands on, after that cell changed, a reader hears it anew.
+/// (AnnounceAccessible() does the same for the display.)
 GLIMMRA_EXPORT void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column);
+
+/// The display's news, a new minute or a new text, is spoken once: while the widget
+/// has the focus, a reader hears it as newly focused, with its name and text.
+GLIMMRA_EXPORT void AnnounceAccessible(usrGlimmra& widget);
 
 /// Installs the factory that makes the interfaces (once; the widget calls it).
 GLIMMRA_EXPORT void InstallAccessibleFactory();
