@@ -18,6 +18,9 @@ bool AccessibleCells::hasCell(int, int) const {
 bool AccessibleCells::checkable() const {
     return false;
 }
+QAccessible::Role AccessibleCells::cellRole() const {
+    return checkable() ? QAccessible::CheckBox : QAccessible::Cell;
+}
 bool AccessibleCells::checked(int, int) const {
     return false;
 }
@@ -104,7 +107,7 @@ public:
     }
     QAccessible::Role role() const override {
         const auto c = cells();
-        return c && c->checkable() ? QAccessible::CheckBox : QAccessible::Cell;
+        return c ? c->cellRole() : QAccessible::Cell;
     }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -459,6 +462,16 @@ public:
             // focus only on another object; so the cell is offered as a new one.
             QAccessible::deleteAccessibleInterface(it->second);
             cellIds_.erase(it);
+        }
+        // Cells that are gone (a cursor's cell it left) go with their interfaces.
+        for (auto gone = cellIds_.begin(); gone != cellIds_.end();) {
+            auto* c = static_cast<AccessibleCell*>(QAccessible::accessibleInterface(gone->second));
+            if (c && !c->isValid()) {
+                QAccessible::deleteAccessibleInterface(gone->second);
+                gone = cellIds_.erase(gone);
+            } else {
+                ++gone;
+            }
         }
         for (const auto& [key, id] : cellIds_) {
             static_cast<AccessibleCell*>(QAccessible::accessibleInterface(id))->focused = false;

@@ -333,8 +333,25 @@ def test_dotpaint(reader, display, cwd):
         step = reader.mark()
         p.keys("space")
         lines = reader.wait(lambda l: said(l, r"x 62, y 61, Rot \d+ Grün \d+ Blau \d+"), 5, step)
-        check(said(lines, r"x 62, y 61, Rot 255 Grün 0 Blau 0"),
+        # Painted in the inner colour the window starts with, cyan.
+        check(said(lines, r"x 62, y 61, Rot 0 Grün 255 Blau 255"),
               f"dotpaint: the painted colour is spoken: {lines}")
+        # The palette: one colour a key, and a pick confirmed.
+        tabs = 0
+        while tabs < 25 and not said(reader.since(step), r"Farbauswahl"):
+            p.keys("Tab")
+            tabs += 1
+        check(said(reader.since(step), r"Farbauswahl"), "dotpaint: Tab reaches the palette")
+        step = reader.mark()
+        p.keys("Down")
+        lines = reader.wait(lambda l: said(l, r"Rot \d+, Grün"), 5, step)
+        colours = sum(len(re.findall(r"Rot \d+, Grün \d+, Blau \d+", l)) for l in lines)
+        check(colours == 1, f"dotpaint: one key reads one colour: {lines}")
+        step = reader.mark()
+        p.keys("space")
+        lines = reader.wait(lambda l: said(l, r"Innenfarbe: Rot"), 5, step)
+        check(said(lines, r"Innenfarbe: Rot \d+, Grün \d+, Blau \d+"),
+              f"dotpaint: the pick is confirmed: {lines}")
         show("dotpaint", reader.since(mark))
     p.end()
 

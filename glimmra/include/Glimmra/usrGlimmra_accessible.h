@@ -36,6 +36,9 @@ public:
     virtual QString cellName(int row, int column) const = 0;
     /// Whether the cells are check boxes. Default false.
     virtual bool checkable() const;
+    /// The role a cell reports. Default: a check box where the cells are checkable, a
+    /// table cell otherwise (which a reader may read out with its whole row).
+    virtual QAccessible::Role cellRole() const;
     /// Whether a cell is checked. Default false.
     virtual bool checked(int row, int column) const;
     /// Whether a cell is selected. Default false.
