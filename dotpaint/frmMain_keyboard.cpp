@@ -120,7 +120,8 @@ void frmMain::nameControls() {
     shBackColor->setAccessibleName(QStringLiteral("LED-Innenseite"));
     shBorderColor->setAccessibleName(QStringLiteral("LED-Umrandung"));
     shFrameColor->setAccessibleName(QStringLiteral("Hintergrundfarbe"));
-    lblColorValue->setAccessibleName(QStringLiteral("Farbwert"));
+    // Named by what it shows, its text; what that is, in the description.
+    lblColorValue->setAccessibleDescription(QStringLiteral("Farbwert"));
 }
 
 } // namespace dotpaint

@@ -161,9 +161,11 @@ void frmMain::nameControls() {
     cmdClear->setAccessibleName(QStringLiteral("Raster löschen"));
     cmdReset->setAccessibleName(QStringLiteral("Zeichen zurückholen"));
     HScroll1->setAccessibleName(QStringLiteral("Zeichencode"));
-    lblChar->setAccessibleName(QStringLiteral("Zeichen"));
-    lblCharInfo->setAccessibleName(QStringLiteral("Code"));
-    lblHint->setAccessibleName(QStringLiteral("Position"));
+    // Labels that show a value are named by it, their text; what it is goes into the
+    // description.
+    lblChar->setAccessibleDescription(QStringLiteral("Zeichen"));
+    lblCharInfo->setAccessibleDescription(QStringLiteral("Code"));
+    lblHint->setAccessibleDescription(QStringLiteral("Position"));
     usrGlimmra1->setAccessibleName(QStringLiteral("Zeichenraster"));
     glimmra::SetAccessibleCells(*usrGlimmra1, std::make_shared<GridCells>(*usrGlimmra1, true));
     usrGlimmra2->setAccessibleName(QStringLiteral("Ablage"));

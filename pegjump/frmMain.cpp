@@ -4,11 +4,11 @@
 #include "hint.h"
 #include "icon.h"
 
-#include <Glimmra/usrGlimmra.h>
 #include "keyboard/led_cursor.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/window_minimum.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QLabel>
 #include <QMenuBar>
@@ -99,7 +99,8 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     connect(cursor, &keyboard::LedCursor::Cancelled, this, &frmMain::cursor_Cancelled);
     glimmra::SetAccessibleCells(*usrGlimmra1,
                                 std::make_shared<BoardCells>(cells_, [this] { return Carried(); }));
-    lblHint->setAccessibleName(QStringLiteral("Position und Punkte"));
+    // Named by what it shows, its text; what that is, in the description.
+    lblHint->setAccessibleDescription(QStringLiteral("Position und Punkte"));
 
     HideCorners(cells_);
     NewGame();

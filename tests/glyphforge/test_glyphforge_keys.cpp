@@ -6,6 +6,7 @@
 #include "keyboard/led_cursor.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -133,6 +134,17 @@ private slots:
         w.usrGlimmra1->Clear();
         w.cmdReset->click();
         QCOMPARE(encodeGrid(*w.usrGlimmra1), (glimmra::Glyph{0, 3, 0, 0, 0, 0}));
+    }
+
+    void theLabelsAreNamedByTheirValues() {
+        EditorFixture f;
+        glyphforge::frmMain& w = f.open();
+        w.HScroll1->setValue(67);
+        const auto name = [](QWidget* label) {
+            return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(w.lblChar), QStringLiteral("C"));
+        QCOMPARE(name(w.lblCharInfo), QStringLiteral("67 (h43)"));
     }
 
     void aReaderTogglesACell() {
