@@ -2,6 +2,7 @@
 
 #include "glyph_logic.h"
 #include "keyboard/focus_frame.h"
+#include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "platform/window_minimum.h"
 #include <Glimmra/usrGlimmra.h>
@@ -34,6 +35,8 @@ frmTest::frmTest(QWidget* parent) : QWidget(parent, Qt::Window) {
     txtInput->setAccessibleName(QStringLiteral("Testtext"));
     usrGlimmra1->setAccessibleName(QStringLiteral("Testanzeige"));
     platform::placeTwips(txtInput, 2925, 900, inputWidth, inputHeight);
+    // With a larger desktop font the box holds the first text whole.
+    platform::growToCaption(txtInput, initialText);
     // The display is reached by Tab from the text box, which keeps the first focus.
     new keyboard::FocusFrame(*usrGlimmra1);
     txtInput->setFocus();

@@ -45,6 +45,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The hint line's height and the window's minimum outer size, in twips: the
+    // design's, or more for a larger desktop font.
+    double hintHeight_ = 0;
+    QSizeF minOuter_;
+
     void NewGame();
     void Form_Resize();
     void usrGlimmra1_MouseDown(int Button, int Shift, float X, float Y);
