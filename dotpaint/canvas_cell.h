@@ -20,7 +20,6 @@ public:
     int columnCount() const override;
     bool hasCell(int row, int column) const override;
     QString cellName(int row, int column) const override;
-    QAccessible::Role cellRole() const override { return QAccessible::Graphic; }
 
 private:
     const usrGlimmra& canvas_;

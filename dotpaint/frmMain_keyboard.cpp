@@ -95,6 +95,7 @@ void frmMain::nameControls() {
     glimmra::SetAccessibleCells(*usrGlimmra1, std::make_shared<CanvasCell>(*usrGlimmra1, [this] {
         return canvasCursor->Cell();
     }));
+    glimmra::SetAccessibleCellRole(*usrGlimmra1, QAccessible::Graphic);
     // The position display is named by its frame "Position" and reads as its text.
     usrGlimmra3->setAccessibleName(QStringLiteral("Werkzeugmarke"));
     glimmra::SetAccessibleRole(*usrGlimmra3, QAccessible::Graphic);
@@ -117,6 +118,8 @@ void frmMain::nameControls() {
             }
             return picked;
         }));
+    // Buttons: a reader says one colour a key, where it reads a table cell's whole row.
+    glimmra::SetAccessibleCellRole(*usrGlimmra4, QAccessible::Button);
     shBackColor->setAccessibleName(QStringLiteral("LED-Innenseite"));
     shBorderColor->setAccessibleName(QStringLiteral("LED-Umrandung"));
     shFrameColor->setAccessibleName(QStringLiteral("Hintergrundfarbe"));

@@ -12,7 +12,7 @@ namespace dotpaint {
 
 // The palette as a screen reader offers it: a table of 6 rows of 36 colours, each a
 // button named by its colour and by what it was picked for ("Innenfarbe: Rot 255, Grün
-// 0, Blau 51"); as buttons, a reader says one colour a key, not the whole row.
+// 0, Blau 51"); offered as buttons, a reader says one colour a key, not the whole row.
 class PaletteCells final : public glimmra::AccessibleCells {
 public:
     // `picked` answers what a colour is chosen for, "Innenfarbe" and the like.
@@ -21,7 +21,6 @@ public:
     int rowCount() const override;
     int columnCount() const override;
     QString cellName(int row, int column) const override;
-    QAccessible::Role cellRole() const override { return QAccessible::Button; }
 
 private:
     const usrGlimmra& palette_;

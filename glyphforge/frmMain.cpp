@@ -183,9 +183,12 @@ void frmMain::nameControls() {
     lblCharInfo->setAccessibleDescription(QStringLiteral("Code"));
     lblHint->setAccessibleDescription(QStringLiteral("Position"));
     usrGlimmra1->setAccessibleName(QStringLiteral("Zeichenraster"));
-    glimmra::SetAccessibleCells(*usrGlimmra1, std::make_shared<GridCells>(*usrGlimmra1, true));
+    glimmra::SetAccessibleCells(*usrGlimmra1, std::make_shared<GridCells>(*usrGlimmra1));
+    // A reader toggles a cell of the editing grid; the scratch grid only shows.
+    glimmra::SetAccessibleCellToggle(
+        *usrGlimmra1, [this](int row, int column) { usrGlimmra1->ToggleLed(column, row); });
     usrGlimmra2->setAccessibleName(QStringLiteral("Ablage"));
-    glimmra::SetAccessibleCells(*usrGlimmra2, std::make_shared<GridCells>(*usrGlimmra2, false));
+    glimmra::SetAccessibleCells(*usrGlimmra2, std::make_shared<GridCells>(*usrGlimmra2));
 }
 
 void frmMain::createMenus() {

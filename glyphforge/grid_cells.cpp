@@ -21,13 +21,6 @@ QString GridCells::cellName(int row, int column) const {
 bool GridCells::checked(int row, int column) const {
     return grid_.GetLed(column, row);
 }
-bool GridCells::toggle(int row, int column) {
-    if (!editable_) {
-        return false;
-    }
-    grid_.ToggleLed(column, row);
-    return true;
-}
 
 QString EditedCodeText(int code) {
     const QString character = charText(code);

@@ -9,21 +9,18 @@ class usrGlimmra;
 namespace glyphforge {
 
 // A glyph grid as a screen reader offers it: 8 rows of 6 cells, each checked where its
-// LED is lit, named with its place and state ("Spalte 3, Zeile 5, an"). The editing grid
-// lets a reader toggle a cell; the scratch grid only shows.
+// LED is lit, named with its place and state ("Spalte 3, Zeile 5, an").
 class GridCells final : public glimmra::AccessibleCells {
 public:
-    GridCells(usrGlimmra& grid, bool editable) : grid_(grid), editable_(editable) {}
+    explicit GridCells(const usrGlimmra& grid) : grid_(grid) {}
     int rowCount() const override;
     int columnCount() const override;
     QString cellName(int row, int column) const override;
     bool checkable() const override { return true; }
     bool checked(int row, int column) const override;
-    bool toggle(int row, int column) override;
 
 private:
-    usrGlimmra& grid_;
-    const bool editable_;
+    const usrGlimmra& grid_;
 };
 
 // What the editing grid holds, for its accessible description: "Code 65: A".

@@ -18,9 +18,6 @@ bool AccessibleCells::hasCell(int, int) const {
 bool AccessibleCells::checkable() const {
     return false;
 }
-QAccessible::Role AccessibleCells::cellRole() const {
-    return checkable() ? QAccessible::CheckBox : QAccessible::Cell;
-}
 bool AccessibleCells::checked(int, int) const {
     return false;
 }
@@ -29,9 +26,6 @@ bool AccessibleCells::selected(int, int) const {
 }
 QPoint AccessibleCells::led(int row, int column) const {
     return {column, row};
-}
-bool AccessibleCells::toggle(int, int) {
-    return false;
 }
 
 namespace {
@@ -63,6 +57,9 @@ public:
     bool textEvents = true;
     // The text offered instead of the printed one; null for the printed one.
     QString text;
+    bool hasCellRole = false;
+    QAccessible::Role cellRole = QAccessible::Cell;
+    std::function<void(int, int)> toggle;
     // The interface that watches for changes, while assistive technology asks.
     AccessibleGlimmra* watcher = nullptr;
 };
@@ -107,7 +104,10 @@ public:
     }
     QAccessible::Role role() const override {
         const auto c = cells();
-        return c ? c->cellRole() : QAccessible::Cell;
+        if (settings_ && settings_->hasCellRole) {
+            return settings_->cellRole;
+        }
+        return c && c->checkable() ? QAccessible::CheckBox : QAccessible::Cell;
     }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -137,12 +137,12 @@ public:
     // A checkable cell offers to be toggled.
     QStringList actionNames() const override {
         const auto c = cells();
-        return c && c->checkable() ? QStringList{toggleAction()} : QStringList{};
+        return c && c->checkable() && settings_ && settings_->toggle ? QStringList{toggleAction()}
+                                                                     : QStringList{};
     }
     void doAction(const QString& name) override {
-        const auto c = cells();
-        if (c && c->checkable() && name == toggleAction()) {
-            c->toggle(row_, column_);
+        if (actionNames().contains(name)) {
+            settings_->toggle(row_, column_);
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -600,6 +600,16 @@ void SetAccessibleRole(usrGlimmra& widget, QAccessible::Role role) {
 
 void SetAccessibleCells(usrGlimmra& widget, std::shared_ptr<AccessibleCells> cells) {
     AccessibleSettings::of(widget).cells = std::move(cells);
+}
+
+void SetAccessibleCellRole(usrGlimmra& widget, QAccessible::Role role) {
+    AccessibleSettings& s = AccessibleSettings::of(widget);
+    s.hasCellRole = true;
+    s.cellRole = role;
+}
+
+void SetAccessibleCellToggle(usrGlimmra& widget, std::function<void(int, int)> toggle) {
+    AccessibleSettings::of(widget).toggle = std::move(toggle);
 }
 
 void SetAccessibleTextEvents(usrGlimmra& widget, bool on) {

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class usrGlimmra;
@@ -36,20 +37,22 @@ public:
     virtual QString cellName(int row, int column) const = 0;
     /// Whether the cells are check boxes. Default false.
     virtual bool checkable() const;
-    /// The role a cell reports. Default: a check box where the cells are checkable, a
-    /// table cell otherwise (which a reader may read out with its whole row).
-    virtual QAccessible::Role cellRole() const;
     /// Whether a cell is checked. Default false.
     virtual bool checked(int row, int column) const;
     /// Whether a cell is selected. Default false.
     virtual bool selected(int row, int column) const;
     /// The LED whose rectangle a cell covers on the screen. Default (column, row).
     virtual QPoint led(int row, int column) const;
-    /// Toggles a checkable cell as the keyboard does, for a reader's toggle action;
-    /// answers whether it did. Default: nothing, false.
-    virtual bool toggle(int row, int column);
 };
 
+/// Sets the role the widget's cells report. Without one a cell is a check box where the
+/// cells are checkable, and a table cell otherwise (which a reader may read out with its
+/// whole row).
+GLIMMRA_EXPORT void SetAccessibleCellRole(usrGlimmra& widget, QAccessible::Role role);
+/// What a reader's toggle action on a checkable cell does, as the keyboard would; without
+/// it the cells offer no action.
+GLIMMRA_EXPORT void SetAccessibleCellToggle(usrGlimmra& widget,
+                                            std::function<void(int row, int column)> toggle);
 /// Sets the role the widget reports. Without one it is a table when it has cells, and
 /// static text otherwise.
 GLIMMRA_EXPORT void SetAccessibleRole(usrGlimmra& widget, QAccessible::Role role);
