@@ -209,10 +209,11 @@ def test_dotclock(reader, display, cwd):
         check(len(repeats) <= 1, f"dotclock: the seconds are not spoken: {repeats}")
         # The next minute is spoken once, with the display focused.
         minute = reader.mark()
-        first = said(lines, TIME)[0]
+        first = (said(lines, TIME) or [None])[0]
         lines = reader.wait(lambda l: [x for x in said(l, TIME) if x != first], 65, minute)
         changed = [x for x in said(lines, TIME) if x != first]
-        check(len(changed) == 1, f"dotclock: the new minute is spoken once: {changed}")
+        check(first is not None and len(changed) == 1,
+              f"dotclock: the new minute is spoken once: {changed}")
         # "Where am I" (the keypad's Enter) reads the display again.
         again = reader.mark()
         p.keys("KP_Enter")
