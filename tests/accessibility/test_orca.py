@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""The programs as a blind user meets them: the screen reader runs with speech off and
-writes what it would say to its debug log; the test moves the focus with real keys and
+"""The programs as a blind user meets them: the screen reader runs with no synthesizer
+and writes what it says to its debug log; the test moves the focus with real keys and
 reads the spoken lines back.
 
-Usage: test_orca.py BIN_DIR [PROGRAM...]. Starts its own Xvfb and, through
-dbus-run-session, its own session and accessibility bus. With GLIMMRA_ORCA_KEEP=DIR the
-spoken lines of each program are kept in DIR/PROGRAM.speech."""
+Usage: test_orca.py BIN_DIR [PROGRAM...]. Each program gets its own Xvfb and, through
+dbus-run-session, its own session, accessibility bus and screen reader: a reader started
+again on the same bus may stall before it is up. With GLIMMRA_ORCA_KEEP=DIR the spoken
+lines and the log of each program are kept in DIR/PROGRAM.speech and DIR/PROGRAM.log."""
 
 import os
 import re
@@ -16,9 +17,22 @@ import sys
 import tempfile
 import time
 
+PROGRAMS = ["dotclock", "clockfx", "tickertape", "glyphforge", "dotpaint"]
+
 if os.environ.get("GLIMMRA_ORCA_SESSION") != "1":
-    os.environ["GLIMMRA_ORCA_SESSION"] = "1"
-    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+    # One session for each program, one after the other.
+    chosen = sys.argv[2:] or PROGRAMS
+    failed = []
+    for program in chosen:
+        if not os.path.exists(os.path.join(sys.argv[1], program)):
+            continue
+        env = dict(os.environ, GLIMMRA_ORCA_SESSION="1")
+        if subprocess.run(["dbus-run-session", "--", sys.executable, sys.argv[0], sys.argv[1],
+                           program], env=env).returncode != 0:
+            failed.append(program)
+    if failed:
+        print("failed: " + ", ".join(failed), flush=True)
+    sys.exit(1 if failed else 0)
 
 BIN = os.path.abspath(sys.argv[1])
 ONLY = sys.argv[2:]
@@ -78,21 +92,29 @@ class Reader:
 
     def __init__(self, display, directory):
         self.log = os.path.join(directory, "orca.log")
-        prefs = os.path.join(directory, "prefs")
-        os.makedirs(prefs, exist_ok=True)
-        env = dict(os.environ, DISPLAY=display, GTK_USE_PORTAL="0", NO_AT_BRIDGE="1")
-        env.pop("WAYLAND_DISPLAY", None)
-        self.process = subprocess.Popen(
-            launcher(directory) + ["--debug-file", self.log,
-             "-d", "braille", "-u", prefs],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Ready when it says so in its log.
-        end = time.time() + 60
+        self.prefs = os.path.join(directory, "prefs")
+        os.makedirs(self.prefs, exist_ok=True)
+        self.env = dict(os.environ, DISPLAY=display, GTK_USE_PORTAL="0", NO_AT_BRIDGE="1")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.command = launcher(directory) + ["--debug-file", self.log, "-d", "braille",
+                                              "-u", self.prefs]
+        # On a busy machine a start now and then stalls before it is up: once more.
+        for _ in range(2):
+            self.ready = self.start(45)
+            if self.ready:
+                break
+            self.end()
+
+    def start(self, seconds):
+        """Starts it; whether it is up, as its log says, within `seconds`."""
+        self.process = subprocess.Popen(self.command, env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        end = time.time() + seconds
         while time.time() < end and self.process.poll() is None:
             if "Startup complete" in self.text():
-                break
+                return True
             time.sleep(0.2)
-        self.ready = "Startup complete" in self.text()
+        return "Startup complete" in self.text()
 
     def text(self):
         try:
@@ -360,25 +382,29 @@ def test_dotpaint(reader, display, cwd):
 def main():
     server, display = start_xvfb()
     directory = tempfile.mkdtemp(prefix="glimmra-orca-")
-    reader = None
     try:
-        reader = Reader(display, directory)
-        check(reader.ready and reader.process.poll() is None, "the screen reader runs")
         for test in (test_dotclock, test_clockfx, test_tickertape, test_glyphforge,
                      test_dotpaint):
             name = test.__name__[len("test_"):]
-            if ONLY and name not in ONLY:
+            if (ONLY and name not in ONLY) or not os.path.exists(os.path.join(BIN, name)):
                 continue
-            if os.path.exists(os.path.join(BIN, name)):
-                cwd = os.path.join(directory, name)
-                os.makedirs(cwd)
+            # A reader of its own for each program: one that waits on a program that
+            # has gone does not hold up the next.
+            cwd = os.path.join(directory, name)
+            os.makedirs(cwd)
+            own = os.path.join(directory, name + "-reader")
+            os.makedirs(own)
+            reader = Reader(display, own)
+            try:
+                check(reader.ready and reader.process.poll() is None,
+                      f"{name}: the screen reader runs")
                 test(reader, display, cwd)
+            finally:
+                reader.end()
+                if KEEP:
+                    os.makedirs(KEEP, exist_ok=True)
+                    shutil.copy(reader.log, os.path.join(KEEP, name + ".log"))
     finally:
-        if reader:
-            reader.end()
-            if KEEP:
-                os.makedirs(KEEP, exist_ok=True)
-                shutil.copy(reader.log, os.path.join(KEEP, "orca.log"))
         server.terminate()
         server.wait()
         shutil.rmtree(directory, ignore_errors=True)
