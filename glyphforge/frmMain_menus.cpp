@@ -2,8 +2,8 @@
 #include "frmMain.h"
 
 #include "frmTest.h"
-#include "glyph_logic.h"
 #include <Glimmra/usrGlimmra.h>
+#include "glyph_logic.h"
 
 #include <QAction>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #include "glyph_logic.h"
 
-#include "platform/codepage.h"
 #include <Glimmra/usrGlimmra.h>
+#include "platform/codepage.h"
 
 #include <QLocale>
 #include <algorithm>

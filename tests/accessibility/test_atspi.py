@@ -103,7 +103,9 @@ def application(name):
             if app is not None and app.name == name:
                 return app
         return None
-    return wait_for(look)
+    # The registry can stall for its call timeout of 25 s after a program with a focused
+    # control was killed: longer than that.
+    return wait_for(look, 40)
 
 
 def count_events(kind, source, seconds):
