@@ -116,7 +116,8 @@ def application(name):
             if app is not None and app.name == name:
                 return app
         return None
-    return wait_for(look)
+    # A sanitized build on a busy machine may take a while to join the bus.
+    return wait_for(look, 40)
 
 
 def count_events(kind, source, seconds):
