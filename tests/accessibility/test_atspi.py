@@ -2,8 +2,9 @@
 """Every program as a screen reader meets it, over the accessibility bus: the roles,
 names, descriptions and texts of its controls, and how often its LED displays speak.
 
-Usage: test_atspi.py BIN_DIR. Starts its own Xvfb and, through dbus-run-session, its own
-session and accessibility bus."""
+Usage: test_atspi.py BIN_DIR [PROGRAM]. Each program gets its own Xvfb and, through
+dbus-run-session, its own session and accessibility bus: after a program with a focused
+control is killed, the registry of its bus may stop taking in new programs."""
 
 import os
 import re
@@ -12,9 +13,21 @@ import sys
 import tempfile
 import time
 
+PROGRAMS = ["dotclock", "clockfx", "tickertape", "pegjump", "glyphforge", "dotpaint"]
+
 if os.environ.get("GLIMMRA_ATSPI_SESSION") != "1":
-    os.environ["GLIMMRA_ATSPI_SESSION"] = "1"
-    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+    # One session for each program this build made, one after the other.
+    failed = []
+    for program in sys.argv[2:] or PROGRAMS:
+        if not os.path.exists(os.path.join(sys.argv[1], program)):
+            continue
+        env = dict(os.environ, GLIMMRA_ATSPI_SESSION="1")
+        if subprocess.run(["dbus-run-session", "--", sys.executable, sys.argv[0], sys.argv[1],
+                           program], env=env).returncode != 0:
+            failed.append(program)
+    if failed:
+        print("failed: " + ", ".join(failed), flush=True)
+    sys.exit(1 if failed else 0)
 
 import pyatspi  # noqa: E402  (only inside the private session)
 from gi.repository import GLib  # noqa: E402
@@ -103,8 +116,7 @@ def application(name):
             if app is not None and app.name == name:
                 return app
         return None
-    # The registry can stall for its call timeout of 25 s after a program with a focused
-    # control was killed: longer than that.
+    # A sanitized build on a busy machine may take a while to join the bus.
     return wait_for(look, 40)
 
 
@@ -370,8 +382,7 @@ def main():
         with tempfile.TemporaryDirectory() as cwd:
             for test in (test_dotclock, test_clockfx, test_tickertape, test_pegjump,
                          test_glyphforge, test_dotpaint):
-                # Only the programs this build made.
-                if os.path.exists(os.path.join(BIN, test.__name__[len("test_"):])):
+                if test.__name__[len("test_"):] in sys.argv[2:]:
                     test(display, cwd)
     finally:
         server.terminate()

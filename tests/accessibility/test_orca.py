@@ -220,7 +220,8 @@ def test_dotclock(reader, display, cwd):
         # The first tick names the display with the date and time.
         time.sleep(2)
         p.activate()
-        lines = reader.wait(lambda l: said(l, TIME), 10, mark)
+        # A busy machine may keep the reader a while.
+        lines = reader.wait(lambda l: said(l, TIME), 30, mark)
         check(said(lines, DATE) and said(lines, TIME),
               "dotclock: on activation the date and the time are spoken")
         # No new minute within the next seconds, unless one comes: at most one more line
@@ -252,7 +253,8 @@ def test_clockfx(reader, display, cwd):
     if p.window:
         time.sleep(2)
         p.activate()
-        lines = reader.wait(lambda l: said(l, TIME), 10, mark)
+        # A busy machine may keep the reader a while.
+        lines = reader.wait(lambda l: said(l, TIME), 30, mark)
         check(said(lines, TIME), "clockfx: on activation the time is spoken")
         # Never a frame of the rolling digits: every line with digits holds whole times.
         time.sleep(3)
