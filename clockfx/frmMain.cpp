@@ -64,9 +64,12 @@ void frmMain::Timer1_Timer() {
     effects_.ClockTick();
     const QString latest = effects_.latestTime();
     if (!latest.isEmpty()) {
+        // The settled time, never a frame of the rolling digits or the banner.
+        glimmra::SetAccessibleText(*usrGlimmra1, latest);
         const QString name = QStringLiteral("Uhrzeit: %1").arg(latest.left(5));
         if (usrGlimmra1->accessibleName() != name) {
             usrGlimmra1->setAccessibleName(name);
+            glimmra::AnnounceAccessible(*usrGlimmra1);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "dotclock/frmMain.h"
 
+#include "platform/clock.h"
 #include <Glimmra/usrGlimmra.h>
 #include <Glimmra/usrGlimmra_accessible.h>
-#include "platform/clock.h"
 
 #include <QTimer>
 
@@ -51,6 +51,7 @@ void frmMain::Timer1_Timer() {
                              .arg(platform::dateText(now), platform::timeText(now).left(5));
     if (usrGlimmra1->accessibleName() != name) {
         usrGlimmra1->setAccessibleName(name);
+        glimmra::AnnounceAccessible(*usrGlimmra1);
     }
 }
 

@@ -3,10 +3,12 @@
 #include "program_info.h"
 
 #include "platform/frame.h"
+#include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "platform/window_minimum.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
@@ -24,6 +26,18 @@ constexpr QSizeF minimumOuter(6500, 6500);
 
 QVariant color(platform::Color value) {
     return QVariant::fromValue<quint32>(value);
+}
+
+// Six of the widest hexadecimal digit: room for any colour value.
+QString widestColorValue() {
+    const QFontMetrics metrics(QApplication::font());
+    QChar widest = QLatin1Char('0');
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) {
+            widest = digit;
+        }
+    }
+    return QString(6, widest);
 }
 
 QGroupBox* frame(const QString& caption, QWidget* parent, double left, double top, double width,
@@ -113,6 +127,13 @@ void frmMain::createToolFrame(QWidget* client) {
     chkDW = new QCheckBox(QStringLiteral("2xB"), fraTools);
     chkDW->setToolTip(QStringLiteral("Doppelte Zeichenbreite"));
     platform::placeTwips(chkDW, 960, 2940, 675, 255);
+    // With a larger desktop font the boxes grow to their captions, the second one
+    // moving over so that they do not overlap.
+    platform::growToCaption(chkDH, chkDH->text());
+    platform::growToCaption(chkDW, chkDW->text());
+    if (chkDW->x() <= chkDH->geometry().right()) {
+        chkDW->move(chkDH->geometry().right() + 1, chkDW->y());
+    }
 }
 
 void frmMain::createPositionFrame(QWidget* client) {
@@ -158,6 +179,15 @@ void frmMain::createColorFrames(QWidget* client) {
     lblColorValue->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblColorValue->setAutoFillBackground(true);
     platform::placeTwips(lblColorValue, 1200, 0, 735, 255);
+    // With a larger desktop font it keeps clear of the frame's caption and holds the
+    // widest value.
+    const int captionRight = static_cast<platform::Frame*>(fraColorSelection)->captionRight();
+    const int left = captionRight <= lblColorValue->x() ? lblColorValue->x() : captionRight + 4;
+    const QRect fitted(
+        left, 0,
+        std::max(lblColorValue->width(), platform::captionWidth(lblColorValue, widestColorValue())),
+        std::max(lblColorValue->height(), platform::captionHeight(lblColorValue)));
+    lblColorValue->setGeometry(fitted);
     usrGlimmra4->raise();
 }
 

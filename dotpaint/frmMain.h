@@ -1,8 +1,8 @@
 #pragma once
 
 #include "filled_shape.h"
-#include <Glimmra/usrGlimmra.h>
 #include "platform/dialogs.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QMainWindow>
 #include <array>
@@ -91,6 +91,8 @@ private:
     void canvasCursor_Moved(QPoint cell);
     void canvasCursor_Activated(int shift);
     void paletteCursor_Moved(QPoint cell);
+    void paletteCursor_Told(QPoint cell);
+    void canvasCursor_Told(QPoint cell);
     void paletteCursor_Activated(int shift);
     void PaintLed(int Button, float X, float Y);
     void ShowPosition(float X, float Y);

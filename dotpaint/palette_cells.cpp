@@ -13,7 +13,11 @@ int PaletteCells::columnCount() const {
     return palette_.Columns();
 }
 QString PaletteCells::cellName(int row, int column) const {
-    return ColorName(palette_.GetLedBackColor(column, row));
+    const platform::Color value = palette_.GetLedBackColor(column, row);
+    const QStringList picked = picked_ ? picked_(value) : QStringList();
+    return picked.isEmpty()
+               ? ColorName(value)
+               : picked.join(QStringLiteral(", ")) + QStringLiteral(": ") + ColorName(value);
 }
 
 } // namespace dotpaint

@@ -1,12 +1,13 @@
 #include "frmMain.h"
 
 #include "frmTest.h"
-#include <Glimmra/usrGlimmra.h>
-#include <Glimmra/usrGlimmra_accessible.h>
 #include "glyph_logic.h"
 #include "grid_cells.h"
 #include "platform/frame.h"
+#include "platform/text_fit.h"
 #include "platform/twips.h"
+#include <Glimmra/usrGlimmra.h>
+#include <Glimmra/usrGlimmra_accessible.h>
 
 #include <QAction>
 #include <QApplication>
@@ -112,6 +113,14 @@ void frmMain::createControls() {
 
     cmdCopy = makeButton(client, QStringLiteral("->"), 1920, 2040, 915, 195);
     cmdPaste = makeButton(client, QStringLiteral("<-"), 1920, 2280, 915, 195);
+    // With a larger desktop font the two low buttons grow to its height, upwards into the
+    // gap under the arrows, one under the other.
+    const int lineHeight = platform::captionHeight(cmdCopy);
+    if (lineHeight > cmdCopy->height()) {
+        const int top = cmdCopy->y() - (lineHeight - cmdCopy->height());
+        cmdCopy->setGeometry(cmdCopy->x(), top, cmdCopy->width(), lineHeight);
+        cmdPaste->setGeometry(cmdPaste->x(), top + lineHeight + 1, cmdPaste->width(), lineHeight);
+    }
     cmdChange = makeButton(client, QStringLiteral("Ändern"), 2580, 120, 1395, 375);
     cmdClear = makeButton(client, QStringLiteral("CLS"), 2580, 600, 1395, 375);
     cmdReset = makeButton(client, QStringLiteral("Reset"), 2580, 1080, 1395, 375);
@@ -130,6 +139,13 @@ void frmMain::createControls() {
     platform::placeTwips(HScroll1, 120, 420, 3555, 375);
     lblChar = makeCentredLabel(Frame1, QStringLiteral("?"), 1620, 180, 555, 195);
     lblCharInfo = makeCentredLabel(Frame1, QStringLiteral("?"), 1470, 900, 855, 195);
+    // With a larger desktop font the labels grow to their widest text.
+    platform::growToCaption(lblCharInfo, QStringLiteral("255 (hFF)"));
+    platform::growToCaption(lblChar, QStringLiteral("W"));
+    // The hint grows downwards, towards the frame, clear of the buttons beside it.
+    const int hintTop = lblHint->y();
+    platform::growToCaption(lblHint, QStringLiteral("Spalte=5   Zeile=7"));
+    lblHint->move(lblHint->x(), hintTop);
 
     connect(usrGlimmra1, &usrGlimmra::MouseDown, this, &frmMain::usrGlimmra1_MouseDown);
     connect(usrGlimmra1, &usrGlimmra::MouseMove, this, &frmMain::usrGlimmra1_MouseMove);
@@ -142,6 +158,7 @@ void frmMain::createControls() {
     // setting the value from code all arrive here.
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     nameControls();
+    createKeyboard();
 }
 
 // What a screen reader says for each control: the arrows and "->" "<-" say nothing
@@ -160,11 +177,16 @@ void frmMain::nameControls() {
     cmdClear->setAccessibleName(QStringLiteral("Raster löschen"));
     cmdReset->setAccessibleName(QStringLiteral("Zeichen zurückholen"));
     HScroll1->setAccessibleName(QStringLiteral("Zeichencode"));
-    lblChar->setAccessibleName(QStringLiteral("Zeichen"));
-    lblCharInfo->setAccessibleName(QStringLiteral("Code"));
-    lblHint->setAccessibleName(QStringLiteral("Position"));
+    // Labels that show a value are named by it, their text; what it is goes into the
+    // description.
+    lblChar->setAccessibleDescription(QStringLiteral("Zeichen"));
+    lblCharInfo->setAccessibleDescription(QStringLiteral("Code"));
+    lblHint->setAccessibleDescription(QStringLiteral("Position"));
     usrGlimmra1->setAccessibleName(QStringLiteral("Zeichenraster"));
     glimmra::SetAccessibleCells(*usrGlimmra1, std::make_shared<GridCells>(*usrGlimmra1));
+    // A reader toggles a cell of the editing grid; the scratch grid only shows.
+    glimmra::SetAccessibleCellToggle(
+        *usrGlimmra1, [this](int row, int column) { usrGlimmra1->ToggleLed(column, row); });
     usrGlimmra2->setAccessibleName(QStringLiteral("Ablage"));
     glimmra::SetAccessibleCells(*usrGlimmra2, std::make_shared<GridCells>(*usrGlimmra2));
 }

@@ -15,6 +15,11 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class usrGlimmra;
+class QPoint;
+
+namespace keyboard {
+class LedCursor;
+}
 
 namespace glyphforge {
 
@@ -87,6 +92,8 @@ public:
     QScrollBar* HScroll1 = nullptr;
     QLabel* lblChar = nullptr;
     QLabel* lblCharInfo = nullptr;
+    // The keyboard's frame on the editing grid.
+    keyboard::LedCursor* gridCursor = nullptr;
 
     QAction* mCharsetTest = nullptr;
     QAction* mCharsetLoad = nullptr;
@@ -108,6 +115,9 @@ private:
     void createControls();
     void createMenus();
     void nameControls();
+    void createKeyboard();
+    void gridCursor_Moved(QPoint cell);
+    void gridCursor_Activated();
     void Form_Load();
     void Form_Unload(int& Cancel);
     void SelectColorScheme(QAction* Item);
@@ -116,6 +126,7 @@ private:
     bool typedOnEditor(QObject* watched) const;
     void typeCharacters(const QString& text);
     bool scrollBarArrow(const QKeyEvent* key);
+    bool togglesOnGrid(const QObject* watched, const QKeyEvent* key) const;
     void showCharsetError(const QString& what, const QString& error);
 
     platform::Dialogs& dialogs_;

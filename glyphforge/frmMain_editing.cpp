@@ -3,9 +3,9 @@
 #include "frmMain.h"
 
 #include "frmTest.h"
-#include <Glimmra/usrGlimmra.h>
 #include "glyph_logic.h"
 #include "grid_cells.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -127,7 +127,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         // Tab moves the focus and Alt with a key is a menu key; Delete carries a control
         // character here but types none.
         const bool typed = key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
-                           key->key() != Qt::Key_Delete && !(key->modifiers() & Qt::AltModifier);
+                           key->key() != Qt::Key_Delete && !(key->modifiers() & Qt::AltModifier) &&
+                           !togglesOnGrid(watched, key);
         if (typed && typedOnEditor(watched)) {
             typeCharacters(key->text());
         }
@@ -141,6 +142,14 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::togglesOnGrid(const QObject* watched, const QKeyEvent* key) const {
+    // On the focused grid Space and Return toggle the LED under the frame, as on a check
+    // box; they choose no code there.
+    const int k = key->key();
+    return watched == usrGlimmra1 && usrGlimmra1->hasFocus() &&
+           (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter);
 }
 
 bool frmMain::scrollBarArrow(const QKeyEvent* key) {

@@ -1,9 +1,11 @@
 #include "frmTest.h"
 
-#include <Glimmra/usrGlimmra.h>
 #include "glyph_logic.h"
+#include "keyboard/focus_frame.h"
+#include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "platform/window_minimum.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -33,6 +35,11 @@ frmTest::frmTest(QWidget* parent) : QWidget(parent, Qt::Window) {
     txtInput->setAccessibleName(QStringLiteral("Testtext"));
     usrGlimmra1->setAccessibleName(QStringLiteral("Testanzeige"));
     platform::placeTwips(txtInput, 2925, 900, inputWidth, inputHeight);
+    // With a larger desktop font the box holds the first text whole.
+    platform::growToCaption(txtInput, initialText);
+    // The display is reached by Tab from the text box, which keeps the first focus.
+    new keyboard::FocusFrame(*usrGlimmra1);
+    txtInput->setFocus();
 
     platform::keepMinimumOuterSizeTwips(this, minOuter, [this] { Form_Resize(); });
     platform::setClientSizeTwips(this, 8100, 1260);

@@ -13,7 +13,10 @@ int GridCells::columnCount() const {
     return grid_.Columns();
 }
 QString GridCells::cellName(int row, int column) const {
-    return QStringLiteral("Spalte %1, Zeile %2").arg(column + 1).arg(row + 1);
+    return QStringLiteral("Spalte %1, Zeile %2, %3")
+        .arg(column + 1)
+        .arg(row + 1)
+        .arg(checked(row, column) ? QStringLiteral("an") : QStringLiteral("aus"));
 }
 bool GridCells::checked(int row, int column) const {
     return grid_.GetLed(column, row);

@@ -9,7 +9,7 @@ class usrGlimmra;
 namespace glyphforge {
 
 // A glyph grid as a screen reader offers it: 8 rows of 6 cells, each checked where its
-// LED is lit.
+// LED is lit, named with its place and state ("Spalte 3, Zeile 5, an").
 class GridCells final : public glimmra::AccessibleCells {
 public:
     explicit GridCells(const usrGlimmra& grid) : grid_(grid) {}

@@ -14,7 +14,8 @@ QString BoardCells::cellName(int row, int column) const {
     const QString what = selected(row, column)        ? QStringLiteral("Stift in der Hand")
                          : cells_.GetLed(column, row) ? QStringLiteral("Stift")
                                                       : QStringLiteral("Loch");
-    return QStringLiteral("%1, Spalte %2, Zeile %3").arg(what).arg(column).arg(row);
+    // Counted from 1, as a person counts.
+    return QStringLiteral("%1, Spalte %2, Zeile %3").arg(what).arg(column + 1).arg(row + 1);
 }
 
 int PegCount(const Cells& cells, Cell carried) {

@@ -4,15 +4,17 @@
 #include "hint.h"
 #include "icon.h"
 
-#include <Glimmra/usrGlimmra.h>
 #include "keyboard/led_cursor.h"
 #include "platform/dialogs.h"
+#include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "platform/window_minimum.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,7 +22,7 @@ namespace pegjump {
 
 namespace {
 
-constexpr QSizeF minOuter(4000, 4500);
+constexpr QSizeF designMinOuter(4000, 4500);
 constexpr double boardLeft = 60;
 constexpr double boardTop = 60;
 constexpr double hintHeight = 255;
@@ -62,6 +64,14 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     platform::placeTwips(usrGlimmra1, boardLeft, boardTop, 3375, 3315);
     lblHint = new QLabel(client);
     platform::placeTwips(lblHint, 0, boardTop + 3315, 3375, hintHeight);
+    // A larger desktop font needs a wider and higher hint line: the window grows by
+    // what the widest hint lacks, and the board keeps its design size at the default font.
+    const QSizeF more(
+        std::max(0.0,
+                 platform::toTwips(platform::captionWidth(lblHint, HintText(-8, -8, 31))) - 3375),
+        std::max(0.0, platform::toTwips(platform::captionHeight(lblHint)) - hintHeight));
+    hintHeight_ = hintHeight + more.height();
+    minOuter_ = designMinOuter + more;
 
     QMenu* mGame = menuBar()->addMenu(QStringLiteral("Spiel"));
     mGameNew = mGame->addAction(QStringLiteral("Neu"));
@@ -82,8 +92,9 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     connect(usrGlimmra1, &usrGlimmra::MouseMove, this, &frmMain::usrGlimmra1_MouseMove);
     connect(usrGlimmra1, &usrGlimmra::MouseUp, this, &frmMain::usrGlimmra1_MouseUp);
 
-    platform::setClientSizeTwips(this, 3525, 3810);
-    platform::keepMinimumOuterSizeTwips(this, minOuter, [this] { Form_Resize(); });
+    platform::setClientSizeTwips(this, 3525 + (minOuter_.width() - designMinOuter.width()),
+                                 3810 + (minOuter_.height() - designMinOuter.height()));
+    platform::keepMinimumOuterSizeTwips(this, minOuter_, [this] { Form_Resize(); });
 
     // Without a mouse: the arrows move a cursor over the playing cells, Space or
     // Return lifts the peg under it or drops the one in hand there, as a press and a
@@ -99,7 +110,8 @@ frmMain::frmMain(platform::Dialogs& dialogs, QWidget* parent)
     connect(cursor, &keyboard::LedCursor::Cancelled, this, &frmMain::cursor_Cancelled);
     glimmra::SetAccessibleCells(*usrGlimmra1,
                                 std::make_shared<BoardCells>(cells_, [this] { return Carried(); }));
-    lblHint->setAccessibleName(QStringLiteral("Position und Punkte"));
+    // Named by what it shows, its text; what that is, in the description.
+    lblHint->setAccessibleDescription(QStringLiteral("Position und Punkte"));
 
     HideCorners(cells_);
     NewGame();
@@ -150,14 +162,16 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void frmMain::Form_Resize() {
-    const std::optional<QSizeF> outer = platform::outerSizeToLayOutTwips(this, minOuter);
+    const std::optional<QSizeF> outer = platform::outerSizeToLayOutTwips(this, minOuter_);
     if (!outer) {
         return;
     }
     usrGlimmra1->SetWidth(outer->width() - 400);
-    usrGlimmra1->SetHeight(outer->height() - 1100);
+    // A larger font's menu bar and hint line take their room from the board.
+    usrGlimmra1->SetHeight(outer->height() - 1100 - (hintHeight_ - hintHeight) -
+                           platform::toTwips(platform::fontGrowth(menuBar())));
     platform::placeTwips(lblHint, 0, usrGlimmra1->Top() + usrGlimmra1->Height(),
-                         usrGlimmra1->Width(), hintHeight);
+                         usrGlimmra1->Width(), hintHeight_);
 }
 
 void frmMain::PutBack() {

@@ -47,6 +47,10 @@ protected:
 private:
     // Plays a jump over the session bus as a drag of the mouse plays it.
     friend class GameBus;
+    // The hint line's height and the window's minimum outer size, in twips: the
+    // design's, or more for a larger desktop font.
+    double hintHeight_ = 0;
+    QSizeF minOuter_;
 
     void NewGame();
     void Form_Resize();

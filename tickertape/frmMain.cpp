@@ -1,12 +1,13 @@
 #include "frmMain.h"
 
 #include "file_loading.h"
-#include <Glimmra/usrGlimmra.h>
-#include <Glimmra/usrGlimmra_accessible.h>
 #include "glimmra_display.h"
+#include "keyboard/focus_frame.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
 #include "platform/twips.h"
+#include <Glimmra/usrGlimmra.h>
+#include <Glimmra/usrGlimmra_accessible.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,9 +59,10 @@ frmMain::frmMain(platform::Dialogs& dialogs, const QString& fileName, QWidget* p
     engine_ = std::make_unique<TickerEngine>(*display_);
 
     // Every step of the scroll changes what the display shows; a screen reader hears
-    // the whole text once, as the display's description, when it starts.
+    // the whole text once, in the display's name and description, when it starts.
     glimmra::SetAccessibleTextEvents(*usrGlimmra1, false);
     usrGlimmra1->setAccessibleName(QStringLiteral("Laufschrift"));
+    new keyboard::FocusFrame(*usrGlimmra1);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
@@ -147,6 +149,10 @@ void frmMain::Timer1_Timer() {
         describedText_ = text;
         if (changed) {
             usrGlimmra1->setAccessibleDescription(text);
+            glimmra::SetAccessibleText(*usrGlimmra1, text);
+            // A screen reader speaks a display by its name: once for each new text.
+            usrGlimmra1->setAccessibleName(QStringLiteral("Laufschrift: %1").arg(text));
+            glimmra::AnnounceAccessible(*usrGlimmra1);
         }
     }
 }

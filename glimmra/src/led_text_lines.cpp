@@ -206,6 +206,14 @@ void LedTextLines::resized(int columns, int rows) {
 }
 
 QStringList LedTextLines::lines() const {
+    QStringList result;
+    for (const Line& line : layout()) {
+        result.append(line.text);
+    }
+    return result;
+}
+
+std::vector<LedTextLines::Line> LedTextLines::layout() const {
     // Ordered by top row, then by left column.
     std::map<int, std::map<int, const Char*>> byRow;
     for (const Char& c : chars_) {
@@ -213,29 +221,37 @@ QStringList LedTextLines::lines() const {
             byRow[c.y][c.x] = &c;
         }
     }
-    QStringList result;
+    std::vector<Line> result;
     for (const auto& [top, row] : byRow) {
         QByteArray codes;
+        std::vector<QRect> cells;
         const Char* previous = nullptr;
         for (const auto& [left, c] : row) {
             if (previous && c->x >= previous->x + 2 * previous->width) {
+                // The blank stands for the gap between the two cells.
                 codes.append(' ');
+                cells.emplace_back(previous->x + previous->width, top,
+                                   c->x - previous->x - previous->width, previous->height);
             }
             codes.append(static_cast<char>(c->code));
+            cells.emplace_back(c->x, c->y, c->width, c->height);
             previous = c;
         }
-        QString line = glimmra::fromCp1252(codes);
+        Line line{glimmra::fromCp1252(codes), {}};
         // Control codes print as blank cells.
-        for (QChar& ch : line) {
+        for (QChar& ch : line.text) {
             if (ch.category() == QChar::Other_Control) {
                 ch = QLatin1Char(' ');
             }
         }
-        while (!line.isEmpty() && line.back().isSpace()) {
-            line.chop(1);
+        while (!line.text.isEmpty() && line.text.back().isSpace()) {
+            line.text.chop(1);
         }
-        if (!line.isEmpty()) {
-            result.append(line);
+        if (!line.text.isEmpty()) {
+            // One code page byte is one character, so the cells stay in step.
+            cells.resize(static_cast<std::size_t>(line.text.size()));
+            line.cells = std::move(cells);
+            result.push_back(std::move(line));
         }
     }
     return result;

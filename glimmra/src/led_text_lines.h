@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -33,6 +34,13 @@ public:
     // The lines top to bottom, blanks at their end cut off, blank lines left out. Cells
     // apart by at least one cell read as one blank between them.
     QStringList lines() const;
+    // A line and, for each of its characters, the LEDs of its cell (column, row, width,
+    // height); a blank that stands for a gap covers the gap.
+    struct Line {
+        QString text;
+        std::vector<QRect> cells;
+    };
+    std::vector<Line> layout() const;
     // Counts every change of what lines() answers, so a reader can tell it changed.
     std::uint64_t revision() const { return revision_; }
 

@@ -525,6 +525,14 @@ quint64 usrGlimmra::TextRevision() const {
     return d_->leds.textLines().revision();
 }
 
+QList<QList<QRect>> usrGlimmra::TextCells() const {
+    QList<QList<QRect>> result;
+    for (const glimmra::LedTextLines::Line& line : d_->leds.textLines().layout()) {
+        result.append(QList<QRect>(line.cells.begin(), line.cells.end()));
+    }
+    return result;
+}
+
 namespace {
 
 // The frame's width in logical pixels on each side.

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -54,12 +55,19 @@ public:
     QAccessible::Role role = QAccessible::StaticText;
     std::shared_ptr<AccessibleCells> cells;
     bool textEvents = true;
+    // The text offered instead of the printed one; null for the printed one.
+    QString text;
+    bool hasCellRole = false;
+    QAccessible::Role cellRole = QAccessible::Cell;
+    std::function<void(int, int)> toggle;
     // The interface that watches for changes, while assistive technology asks.
     AccessibleGlimmra* watcher = nullptr;
 };
 
 // One cell of the table.
-class AccessibleCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class AccessibleCell final : public QAccessibleInterface,
+                             public QAccessibleTableCellInterface,
+                             public QAccessibleActionInterface {
 public:
     AccessibleCell(QAccessibleInterface* table, AccessibleSettings* settings, QWidget* widget,
                    int row, int column)
@@ -96,6 +104,9 @@ public:
     }
     QAccessible::Role role() const override {
         const auto c = cells();
+        if (settings_ && settings_->hasCellRole) {
+            return settings_->cellRole;
+        }
         return c && c->checkable() ? QAccessible::CheckBox : QAccessible::Cell;
     }
     QAccessible::State state() const override {
@@ -114,10 +125,27 @@ public:
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TableCellInterface
-                   ? static_cast<QAccessibleTableCellInterface*>(this)
-                   : nullptr;
+        if (type == QAccessible::TableCellInterface) {
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        }
+        if (type == QAccessible::ActionInterface) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        return nullptr;
     }
+
+    // A checkable cell offers to be toggled.
+    QStringList actionNames() const override {
+        const auto c = cells();
+        return c && c->checkable() && settings_ && settings_->toggle ? QStringList{toggleAction()}
+                                                                     : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        if (actionNames().contains(name)) {
+            settings_->toggle(row_, column_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     bool isSelected() const override {
         const auto c = cells();
@@ -254,8 +282,92 @@ public:
 
     // --- text ---
     QString fullText() const {
+        AccessibleSettings* s = settings();
+        if (s && !s->text.isNull()) {
+            return s->text;
+        }
         const usrGlimmra* w = glimmra();
         return w ? w->TextLines().join(QLatin1Char('\n')) : QString();
+    }
+    // For each character of fullText(), the LEDs of its cell; an empty rectangle where a
+    // character is not on the grid (a newline, the part of a ticker's text not shown).
+    // Kept until the text or what is printed changes, as a reader asks character by
+    // character.
+    const std::vector<QRect>& cellsOfText() const {
+        const usrGlimmra* w = glimmra();
+        const QString all = fullText();
+        if (!w || (w->TextRevision() == cellsRevision_ && all == cellsText_)) {
+            return cells_;
+        }
+        cellsRevision_ = w->TextRevision();
+        cellsText_ = all;
+        cells_.assign(static_cast<std::size_t>(all.size()), QRect());
+        const QStringList lines = w->TextLines();
+        const QList<QList<QRect>> cells = w->TextCells();
+        // The longest lines first, each where it stands in the text on characters not
+        // yet placed: a digit rolling out above a clock's line is placed after it.
+        std::vector<qsizetype> order;
+        for (qsizetype i = 0; i < lines.size() && i < cells.size(); ++i) {
+            order.push_back(i);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return lines[a].size() > lines[b].size();
+        });
+        std::vector<bool> taken(cells_.size(), false);
+        for (const qsizetype i : order) {
+            const qsizetype at = place(all, lines[i], taken);
+            if (at < 0) {
+                continue;
+            }
+            for (qsizetype j = 0; j < lines[i].size() && j < cells[i].size(); ++j) {
+                cells_[static_cast<std::size_t>(at + j)] = cells[i][j];
+                taken[static_cast<std::size_t>(at + j)] = true;
+            }
+        }
+        return cells_;
+    }
+    // Where `line` stands in `all` on characters not taken: the first place where all
+    // of it agrees, else where most of it does, more than half (a clock's colons blink
+    // off); -1 if none.
+    static qsizetype place(const QString& all, const QString& line,
+                           const std::vector<bool>& taken) {
+        const auto isFree = [&](qsizetype at) {
+            for (qsizetype j = 0; j < line.size(); ++j) {
+                if (taken[static_cast<std::size_t>(at + j)]) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (qsizetype at = all.indexOf(line); at >= 0; at = all.indexOf(line, at + 1)) {
+            if (isFree(at)) {
+                return at;
+            }
+        }
+        qsizetype best = -1;
+        qsizetype agreed = line.size() / 2;
+        for (qsizetype at = 0; at + line.size() <= all.size(); ++at) {
+            qsizetype same = 0;
+            for (qsizetype j = 0; j < line.size(); ++j) {
+                same += all[at + j] == line[j] ? 1 : 0;
+            }
+            if (same > agreed && isFree(at)) {
+                agreed = same;
+                best = at;
+            }
+        }
+        return best;
+    }
+    // A cell of LEDs on the screen, clipped to the grid.
+    QRect screenRect(const QRect& leds) const {
+        const usrGlimmra* w = glimmra();
+        const QRect grid(0, 0, w->Columns(), w->Rows());
+        const QRect on = leds & grid;
+        if (on.isEmpty()) {
+            return {};
+        }
+        const QRect r = w->LedRect(on.left(), on.top()) | w->LedRect(on.right(), on.bottom());
+        return QRect(w->mapToGlobal(r.topLeft()), r.size());
     }
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
@@ -272,8 +384,23 @@ public:
         return all.mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(fullText().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    QRect characterRect(int offset) const override {
+        const std::vector<QRect>& cells = cellsOfText();
+        if (offset < 0 || offset >= static_cast<int>(cells.size()) ||
+            cells[static_cast<std::size_t>(offset)].isEmpty()) {
+            return {};
+        }
+        return screenRect(cells[static_cast<std::size_t>(offset)]);
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const std::vector<QRect>& cells = cellsOfText();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (!cells[i].isEmpty() && screenRect(cells[i]).contains(point)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override {
         *start = *end = offset;
@@ -326,6 +453,26 @@ public:
 
     // The cursor stands on this cell now.
     void focusCell(int row, int column) {
+        const auto key = std::make_pair(row, column);
+        const auto it = cellIds_.find(key);
+        if (it != cellIds_.end() &&
+            static_cast<AccessibleCell*>(QAccessible::accessibleInterface(it->second))->focused) {
+            // The focused cell again, after it changed: a reader speaks a change of name
+            // only with the object it names, which the bridge does not send, and the
+            // focus only on another object; so the cell is offered as a new one.
+            QAccessible::deleteAccessibleInterface(it->second);
+            cellIds_.erase(it);
+        }
+        // Cells that are gone (a cursor's cell it left) go with their interfaces.
+        for (auto gone = cellIds_.begin(); gone != cellIds_.end();) {
+            auto* c = static_cast<AccessibleCell*>(QAccessible::accessibleInterface(gone->second));
+            if (c && !c->isValid()) {
+                QAccessible::deleteAccessibleInterface(gone->second);
+                gone = cellIds_.erase(gone);
+            } else {
+                ++gone;
+            }
+        }
         for (const auto& [key, id] : cellIds_) {
             static_cast<AccessibleCell*>(QAccessible::accessibleInterface(id))->focused = false;
         }
@@ -380,8 +527,12 @@ private:
             return;
         }
         const std::uint64_t revision = w->TextRevision();
-        if (revision != revision_) {
+        // A text the program gives is compared at every look, as it says nothing of
+        // its changes.
+        const bool given = !s->text.isNull();
+        if (revision != revision_ || given || wasGiven_) {
             revision_ = revision;
+            wasGiven_ = given;
             const QString now = fullText();
             if (now != lastText_) {
                 if (s->textEvents && !cells()) {
@@ -425,6 +576,10 @@ private:
     QPointer<QTimer> timer_;
     std::uint64_t revision_ = 0;
     QString lastText_;
+    bool wasGiven_ = false;
+    mutable std::uint64_t cellsRevision_ = ~std::uint64_t{0};
+    mutable QString cellsText_;
+    mutable std::vector<QRect> cells_;
     mutable std::map<std::pair<int, int>, QAccessible::Id> cellIds_;
 };
 
@@ -447,8 +602,22 @@ void SetAccessibleCells(usrGlimmra& widget, std::shared_ptr<AccessibleCells> cel
     AccessibleSettings::of(widget).cells = std::move(cells);
 }
 
+void SetAccessibleCellRole(usrGlimmra& widget, QAccessible::Role role) {
+    AccessibleSettings& s = AccessibleSettings::of(widget);
+    s.hasCellRole = true;
+    s.cellRole = role;
+}
+
+void SetAccessibleCellToggle(usrGlimmra& widget, std::function<void(int, int)> toggle) {
+    AccessibleSettings::of(widget).toggle = std::move(toggle);
+}
+
 void SetAccessibleTextEvents(usrGlimmra& widget, bool on) {
     AccessibleSettings::of(widget).textEvents = on;
+}
+
+void SetAccessibleText(usrGlimmra& widget, const QString& text) {
+    AccessibleSettings::of(widget).text = text;
 }
 
 void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column) {
@@ -460,6 +629,27 @@ void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column) {
     if (AccessibleGlimmra* watcher = AccessibleSettings::of(widget).watcher) {
         watcher->focusCell(row, column);
     }
+}
+
+void AnnounceAccessible(usrGlimmra& widget) {
+    if (!QAccessible::isActive() || !widget.hasFocus()) {
+        return;
+    }
+    // Offered as a new object that has the focus: a reader speaks the focus only when it
+    // moves to another object, and a change of name only with its text, which the bridge
+    // does not send. The old interface goes once the event loop runs, outside any of its
+    // own calls.
+    QPointer<usrGlimmra> guarded(&widget);
+    QTimer::singleShot(0, &widget, [guarded] {
+        if (!guarded || !guarded->hasFocus()) {
+            return;
+        }
+        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(guarded.data())) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        }
+        QAccessibleEvent event(guarded.data(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void InstallAccessibleFactory() {

@@ -3,6 +3,7 @@
 #include "frmAbout.h"
 #include "platform/file_size_limit.h"
 #include "platform/termination.h"
+#include "platform/text_fit.h"
 
 #include <QApplication>
 #include <QFont>
@@ -99,9 +100,7 @@ void initApplication(Application& app, const AboutInfo& info) {
     }
     // The small dialog font the twips layouts are made for, unless the desktop has its own.
     if (!desktopNamedFont(QApplication::font())) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(11);
-        app.setFont(font);
+        app.setFont(platform::designFont());
     }
 }
 

@@ -1,8 +1,9 @@
 #include "clock/clockwindow.h"
 
-#include <Glimmra/usrGlimmra.h>
+#include "keyboard/focus_frame.h"
 #include "platform/input.h"
 #include "platform/twips.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -22,6 +23,9 @@ ClockWindow::ClockWindow(const QVariantMap& design, double left, double top, QWi
     platform::layOutOnRestore(this, [this] { Form_Resize(); });
     // Key preview: keys that reach the widget are handled by the window first.
     usrGlimmra1->installEventFilter(this);
+    // The display takes the focus, so that a screen reader reads it when the window
+    // becomes active.
+    new keyboard::FocusFrame(*usrGlimmra1);
 }
 
 void ClockWindow::Form_Resize() {

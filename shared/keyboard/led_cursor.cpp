@@ -157,6 +157,7 @@ bool LedCursor::eventFilter(QObject* watched, QEvent* event) {
             mouseUsed_ = false;
         }
         showIfFocused();
+        emit Entered(cell_);
         break;
     }
     case QEvent::FocusOut:

@@ -34,6 +34,8 @@ public:
 signals:
     // An arrow key moved the cursor.
     void Moved(QPoint cell);
+    // The widget got the focus; the cursor stands on this cell.
+    void Entered(QPoint cell);
     // Space or Return went down (not a repeat); the modifier mask, 1 Shift, 2 Ctrl, 4 Alt.
     void Activated(int shift);
     // The key that went down was let go.

@@ -14,6 +14,10 @@ constexpr double cornerRadius = 2;
 
 Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
+int Frame::captionRight() const {
+    return captionLeft + 2 * captionPadding + fontMetrics().horizontalAdvance(title());
+}
+
 void Frame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();

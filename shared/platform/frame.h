@@ -11,6 +11,9 @@ namespace platform {
 class Frame : public QGroupBox {
 public:
     explicit Frame(const QString& caption, QWidget* parent = nullptr);
+    // Where the caption with its margin ends, in pixels from the frame's left edge: a
+    // control on the frame line starts there at the earliest.
+    int captionRight() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,8 +2,9 @@
 """Every program as a screen reader meets it, over the accessibility bus: the roles,
 names, descriptions and texts of its controls, and how often its LED displays speak.
 
-Usage: test_atspi.py BIN_DIR. Starts its own Xvfb and, through dbus-run-session, its own
-session and accessibility bus."""
+Usage: test_atspi.py BIN_DIR [PROGRAM]. Each program gets its own Xvfb and, through
+dbus-run-session, its own session and accessibility bus: after a program with a focused
+control is killed, the registry of its bus may stop taking in new programs."""
 
 import os
 import re
@@ -12,17 +13,31 @@ import sys
 import tempfile
 import time
 
+PROGRAMS = ["dotclock", "clockfx", "tickertape", "pegjump", "glyphforge", "dotpaint"]
+
 if os.environ.get("GLIMMRA_ATSPI_SESSION") != "1":
-    os.environ["GLIMMRA_ATSPI_SESSION"] = "1"
-    # A runtime folder of its own: the accessibility bus puts its socket there, and a
-    # shared one would let another session's bus answer in place of this one's.
-    os.environ["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="glimmra-atspi-")
-    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+    # One session for each program this build made, one after the other.
+    failed = []
+    for program in sys.argv[2:] or PROGRAMS:
+        if not os.path.exists(os.path.join(sys.argv[1], program)):
+            continue
+        # A runtime folder of its own: the accessibility bus puts its socket there, and a
+        # shared one would let another session's bus answer in place of this one's.
+        runtime = tempfile.mkdtemp(prefix="glimmra-atspi-")
+        env = dict(os.environ, GLIMMRA_ATSPI_SESSION="1", XDG_RUNTIME_DIR=runtime,
+                   GLIMMRA_ATSPI_RUNTIME=runtime)
+        if subprocess.run(["dbus-run-session", "--", sys.executable, sys.argv[0], sys.argv[1],
+                           program], env=env).returncode != 0:
+            failed.append(program)
+    if failed:
+        print("failed: " + ", ".join(failed), flush=True)
+    sys.exit(1 if failed else 0)
 
 import atexit  # noqa: E402
 import shutil  # noqa: E402
 
-atexit.register(shutil.rmtree, os.environ["XDG_RUNTIME_DIR"], True)
+if os.environ.get("GLIMMRA_ATSPI_RUNTIME"):
+    atexit.register(shutil.rmtree, os.environ["GLIMMRA_ATSPI_RUNTIME"], True)
 
 import pyatspi  # noqa: E402  (only inside the private session)
 from gi.repository import GLib  # noqa: E402
@@ -111,7 +126,8 @@ def application(name):
             if app is not None and app.name == name:
                 return app
         return None
-    return wait_for(look)
+    # A sanitized build on a busy machine may take a while to join the bus.
+    return wait_for(look, 40)
 
 
 def count_events(kind, source, seconds):
@@ -127,6 +143,36 @@ def count_events(kind, source, seconds):
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(listener, kind)
     return len(seen)
+
+
+def character_boxes(display, program):
+    """Every character of the display's text has a box on its LEDs, and the point in a
+    box gives its character back. A clock's digit may be rolling in, off the grid, so
+    the boxes are asked again for a while."""
+    text = display.queryText()
+    component = display.queryComponent()
+    area = component.getExtents(pyatspi.DESKTOP_COORDS)
+    for _ in range(10):
+        content = text.getText(0, -1)
+        boxes = [text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)
+                 for i in range(text.characterCount)]
+        shown = [(i, b) for i, b in enumerate(boxes) if b[2] > 0 and b[3] > 0]
+        if len(shown) >= len(content.replace("\n", "")) > 0:
+            break
+        time.sleep(0.15)
+    check(len(shown) >= len(content.replace("\n", "")) > 0,
+          f"{program}: each character has a box: {len(shown)} of {len(content)}")
+    inside = all(area.x <= b[0] and b[0] + b[2] <= area.x + area.width and
+                 area.y <= b[1] and b[1] + b[3] <= area.y + area.height for _, b in shown)
+    check(inside, f"{program}: the boxes lie on the display")
+    lefts = [b[0] for _, b in shown if b[1] == shown[0][1][1]]
+    check(lefts == sorted(set(lefts)), f"{program}: a line's boxes go left to right")
+    back = [text.getOffsetAtPoint(b[0] + b[2] // 2, b[1] + b[3] // 2, pyatspi.DESKTOP_COORDS)
+            for _, b in shown]
+    check(back == [i for i, _ in shown], f"{program}: a point in a box gives its character")
+    check(text.getOffsetAtPoint(area.x + area.width + 5, area.y + area.height + 5,
+                                pyatspi.DESKTOP_COORDS) == -1,
+          f"{program}: a point off the display gives no character")
 
 
 def builtin_glyph(code):
@@ -189,6 +235,9 @@ def test_dotclock(display, cwd):
                   f"dotclock: its text holds the date and the time with seconds: {lines!r}")
             check(count_events("object:text-changed", clock, 3.5) == 0,
                   "dotclock: the seconds raise no text events")
+            check(fresh(clock).getState().contains(pyatspi.STATE_FOCUSABLE),
+                  "dotclock: the display can take the focus")
+            character_boxes(clock, "dotclock")
     p.end()
 
 
@@ -198,6 +247,15 @@ def test_clockfx(display, cwd):
     if p.app:
         clock = wait_for(lambda: find(p.app, "label", pattern=r"Uhrzeit: \d\d:\d\d"))
         check(clock is not None, "clockfx: the display is named with the time")
+        if clock:
+            # The digits roll for a fifth of each second; the text is the settled time.
+            samples = []
+            for _ in range(16):
+                samples.append(text_of(fresh(clock)))
+                time.sleep(0.13)
+            frames = [s for s in samples if not re.fullmatch(r"\d\d:\d\d:\d\d", s or "")]
+            check(not frames, f"clockfx: its text is always the settled time: {frames}")
+            character_boxes(clock, "clockfx")
     p.end()
 
 
@@ -205,9 +263,12 @@ def test_tickertape(display, cwd):
     p = Program("tickertape", display, cwd)
     check(p.app is not None, "tickertape is on the accessibility bus")
     if p.app:
-        ticker = wait_for(lambda: find(p.app, "label", "Laufschrift"))
+        ticker = wait_for(lambda: find(p.app, "label", "Laufschrift: QX-Glimmra-Laufschrift"))
         check(ticker is not None and ticker.description == "QX-Glimmra-Laufschrift",
-              "tickertape: the display tells its whole text as its description")
+              "tickertape: the display tells its whole text in its name and description")
+        if ticker:
+            check(text_of(ticker) == "QX-Glimmra-Laufschrift",
+                  f"tickertape: its text is the whole text, not the part shown: {text_of(ticker)!r}")
         if ticker:
             check(count_events("object:text-changed", ticker, 2.0) == 0,
                   "tickertape: scrolling raises no text events")
@@ -331,8 +392,7 @@ def main():
         with tempfile.TemporaryDirectory() as cwd:
             for test in (test_dotclock, test_clockfx, test_tickertape, test_pegjump,
                          test_glyphforge, test_dotpaint):
-                # Only the programs this build made.
-                if os.path.exists(os.path.join(BIN, test.__name__[len("test_"):])):
+                if test.__name__[len("test_"):] in sys.argv[2:]:
                     test(display, cwd)
     finally:
         server.terminate()

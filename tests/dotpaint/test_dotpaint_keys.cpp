@@ -4,6 +4,7 @@
 
 #include "keyboard/led_cursor.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -118,6 +119,42 @@ private slots:
         expected << w->chkDH << w->chkDW << w->usrGlimmra4;
         QCOMPARE(order, expected);
         QCOMPARE(QApplication::focusWidget(), w->usrGlimmra1);
+    }
+
+    // What a reader hears: the canvas offers only the LED under the frame, with its
+    // place and colour; a palette colour says what it was picked for.
+    void aReaderHearsWhereAndWhat() {
+        Window w;
+        usrGlimmra* canvas = w->usrGlimmra1;
+        canvas->setFocus(Qt::TabFocusReason);
+        const auto cellName = [](usrGlimmra* widget) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+            return a->childCount() == 1 ? a->child(0)->text(QAccessible::Name) : QString();
+        };
+        keys(canvas, Qt::Key_Right, 2);
+        keys(canvas, Qt::Key_Down);
+        const QColor face = w->palette().color(QPalette::Button);
+        QCOMPARE(cellName(canvas), QStringLiteral("x 62, y 61, Rot %1 Grün %2 Blau %3")
+                                       .arg(face.red())
+                                       .arg(face.green())
+                                       .arg(face.blue()));
+        QTest::keyClick(canvas, Qt::Key_Space);
+        QCOMPARE(cellName(canvas), QStringLiteral("x 62, y 61, Rot 0 Grün 255 Blau 255"));
+
+        usrGlimmra* palette = w->usrGlimmra4;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(palette);
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 0);
+        QCOMPARE(cell->role(), QAccessible::Button);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Rot 51, Grün 0, Blau 0"));
+        palette->setFocus(Qt::TabFocusReason);
+        keys(palette, Qt::Key_Down);
+        QTest::keyClick(palette, Qt::Key_Space);
+        QCOMPARE(table->tableInterface()->cellAt(1, 0)->text(QAccessible::Name),
+                 QStringLiteral("Innenfarbe: Rot 51, Grün 0, Blau 0"));
+        QTest::keyClick(palette, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(table->tableInterface()->cellAt(1, 0)->text(QAccessible::Name),
+                 QStringLiteral("Innenfarbe, Hintergrundfarbe: Rot 51, Grün 0, Blau 0"));
+        QVERIFY(table->text(QAccessible::Description).contains(QStringLiteral("Leertaste")));
     }
 };
 

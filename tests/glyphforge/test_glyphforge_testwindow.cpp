@@ -1,6 +1,7 @@
 // The test window: its line, its layout and the glyphs the editor stores into it.
 #include "glyphforge/glyph_logic.h"
 #include "glyphforge_fixture.h"
+#include "platform/text_fit.h"
 #include "platform/twips.h"
 
 #include <QLineEdit>
@@ -37,6 +38,8 @@ class TestGlyphforgeTestWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // The programs' own font, which the design sizes are made for.
+    void initTestCase() { QApplication::setFont(platform::designFont()); }
     void design() {
         glyphforge::frmTest t;
         QCOMPARE(t.windowTitle(), QStringLiteral("QX-Glimmra Test"));

@@ -6,6 +6,7 @@
 #include "keyboard/led_cursor.h"
 #include "scripted_dialogs.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QtTest>
@@ -126,6 +127,18 @@ private slots:
                                                             "......./--...--/--...--"));
         // The end as with the mouse: no jump left, and not the 31 of a won game.
         QCOMPARE(dialogs->messages(), QStringList{"Es gibt keine weiteren Spielzüge!"});
+    }
+
+    // A reader hears the cell under the cursor counted from 1, and the hint line by
+    // what it shows.
+    void aReaderCountsFromOne() {
+        keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board);
+        QCOMPARE(table->tableInterface()->cellAt(0, 3)->text(QAccessible::Name),
+                 QStringLiteral("Stift, Spalte 4, Zeile 1"));
+        QAccessibleInterface* hint = QAccessible::queryAccessibleInterface(window->lblHint);
+        QCOMPARE(hint->text(QAccessible::Name), window->lblHint->text());
+        QVERIFY(!window->lblHint->text().isEmpty());
     }
 
     void cursorShowsOnlyWithTheFocus() {

@@ -1,6 +1,7 @@
 #include "board_fixture.h"
 #include "pegjump/frmMain.h"
 
+#include "platform/text_fit.h"
 #include "platform/twips.h"
 #include "scripted_dialogs.h"
 
@@ -43,6 +44,8 @@ class TestPegjumpWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // The programs' own font, which the design sizes are made for.
+    void initTestCase() { QApplication::setFont(platform::designFont()); }
     void init() {
         dialogs = std::make_unique<ScriptedDialogs>();
         window = std::make_unique<frmMain>(*dialogs);

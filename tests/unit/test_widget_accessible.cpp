@@ -53,6 +53,48 @@ private slots:
         QCOMPARE(a->role(), QAccessible::Graphic);
     }
 
+    // Each character's box is its cell's LEDs on the screen; a point gives it back. A
+    // given text finds the printed characters where they stand in it.
+    void charactersHaveTheirCellsBoxes_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QRect>("leds");
+        // Printed: "Hallo" at row 0, column 0; "Welt" at row 8, column 12.
+        QTest::newRow("first") << QString() << 0 << QRect(0, 0, 6, 8);
+        QTest::newRow("last of a line") << QString() << 4 << QRect(24, 0, 6, 8);
+        QTest::newRow("newline") << QString() << 5 << QRect();
+        QTest::newRow("second line") << QString() << 6 << QRect(12, 8, 6, 8);
+        QTest::newRow("given, shown")
+            << QStringLiteral("Guten Tag, Welt!") << 12 << QRect(18, 8, 6, 8);
+        QTest::newRow("given, not shown") << QStringLiteral("Guten Tag, Welt!") << 0 << QRect();
+        // A blinking colon is off: the line still stands where most of it agrees.
+        QTest::newRow("given, colon off")
+            << QStringLiteral("Hallo:Welt") << 3 << QRect(18, 0, 6, 8);
+    }
+    void charactersHaveTheirCellsBoxes() {
+        QFETCH(QString, given);
+        QFETCH(int, offset);
+        QFETCH(QRect, leds);
+        usrGlimmra w;
+        w.SetColumns(60);
+        w.SetRows(16);
+        w.resize(600, 160);
+        w.PrintText(12, 8, QStringLiteral("Welt"));
+        w.PrintText(0, 0,
+                    given.contains(':') ? QStringLiteral("Hallo Welt") : QStringLiteral("Hallo"));
+        glimmra::SetAccessibleText(w, given);
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&w)->textInterface();
+        const QRect box = text->characterRect(offset);
+        if (leds.isNull()) {
+            QVERIFY(box.isEmpty());
+            return;
+        }
+        const QRect expected(w.mapToGlobal(w.LedRect(leds.left(), leds.top()).topLeft()),
+                             w.mapToGlobal(w.LedRect(leds.right(), leds.bottom()).bottomRight()));
+        QCOMPARE(box, expected);
+        QCOMPARE(text->offsetAtPoint(box.center()), offset);
+    }
+
     void aLabelNamesItsBuddy() {
         QWidget window;
         auto* w = new usrGlimmra(&window);

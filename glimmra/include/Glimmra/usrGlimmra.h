@@ -308,6 +308,10 @@ public:
     QStringList TextLines() const;
     /// Counts the changes of TextLines(), so that a reader can tell it changed.
     quint64 TextRevision() const;
+    /// Where the characters of TextLines() stand: for each line, for each character,
+    /// the LEDs of its cell as column, row, width and height; a blank between cells
+    /// covers the gap.
+    QList<QList<QRect>> TextCells() const;
 
     // The setters that forms compiled by uic and property editors call, one for each
     // property, with colours as QColor and the looks as named choices.

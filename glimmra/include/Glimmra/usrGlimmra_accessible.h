@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class usrGlimmra;
@@ -44,6 +45,14 @@ public:
     virtual QPoint led(int row, int column) const;
 };
 
+/// Sets the role the widget's cells report. Without one a cell is a check box where the
+/// cells are checkable, and a table cell otherwise (which a reader may read out with its
+/// whole row).
+GLIMMRA_EXPORT void SetAccessibleCellRole(usrGlimmra& widget, QAccessible::Role role);
+/// What a reader's toggle action on a checkable cell does, as the keyboard would; without
+/// it the cells offer no action.
+GLIMMRA_EXPORT void SetAccessibleCellToggle(usrGlimmra& widget,
+                                            std::function<void(int row, int column)> toggle);
 /// Sets the role the widget reports. Without one it is a table when it has cells, and
 /// static text otherwise.
 GLIMMRA_EXPORT void SetAccessibleRole(usrGlimmra& widget, QAccessible::Role role);
@@ -56,8 +65,19 @@ GLIMMRA_EXPORT void SetAccessibleCells(usrGlimmra& widget, std::shared_ptr<Acces
 /// ticker or a clock's seconds, switches them off and tells its news through its name
 /// or description; the text can still be read at any time.
 GLIMMRA_EXPORT void SetAccessibleTextEvents(usrGlimmra& widget, bool on);
-/// The keyboard cursor now stands on this cell: it gets the accessible focus.
+/// The text the widget offers instead of what it printed: a ticker's whole text, a
+/// clock's settled time rather than a frame of its animation. A null string gives the
+/// printed text back. Where a printed line stands in it, its characters have their
+/// cells' rectangles.
+GLIMMRA_EXPORT void SetAccessibleText(usrGlimmra& widget, const QString& text);
+/// The keyboard cursor now stands on this cell: it gets the accessible focus. Told
+/// again for the cell it stands on, after that cell changed, a reader hears it anew.
+/// (AnnounceAccessible() does the same for the display.)
 GLIMMRA_EXPORT void NotifyAccessibleCellFocus(usrGlimmra& widget, int row, int column);
+
+/// The display's news, a new minute or a new text, is spoken once: while the widget
+/// has the focus, a reader hears it as newly focused, with its name and text.
+GLIMMRA_EXPORT void AnnounceAccessible(usrGlimmra& widget);
 
 /// Installs the factory that makes the interfaces (once; the widget calls it).
 GLIMMRA_EXPORT void InstallAccessibleFactory();
