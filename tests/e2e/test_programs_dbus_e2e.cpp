@@ -21,30 +21,6 @@ qint64 intProperty(const QString& service, const QString& name) {
     return n.size() == 1 ? n.first() : -1;
 }
 
-// Where `part` lies in `whole` within a few pixels right of and below `near`.
-bool containsImage(const QImage& whole, const QImage& part, QPoint near) {
-    const QImage a = whole.convertToFormat(QImage::Format_RGB32);
-    const QImage b = part.convertToFormat(QImage::Format_RGB32);
-    for (int dy = 0; dy < 200; ++dy) {
-        for (int dx = 0; dx < 200; ++dx) {
-            const QPoint at = near + QPoint(dx, dy);
-            if (at.x() + b.width() > a.width() || at.y() + b.height() > a.height()) {
-                continue;
-            }
-            bool same = true;
-            for (int y = 0; y < b.height() && same; ++y) {
-                for (int x = 0; x < b.width() && same; ++x) {
-                    same = a.pixel(at.x() + x, at.y() + y) == b.pixel(x, y);
-                }
-            }
-            if (same) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 class TestProgramsDbusE2e : public QObject {
@@ -111,8 +87,10 @@ void TestProgramsDbusE2e::displayAndQuit() {
     const QImage image(path);
     QVERIFY(!image.isNull());
     if (still) {
-        QVERIFY2(containsImage(x.screenshot(), image, x.geometry(window).topLeft()),
-                 "the saved picture is nowhere in the window");
+        QVERIFY2(
+            e2e::findImage(x.screenshot(), image, x.geometry(window).topLeft(), {200, 200}).x() >=
+                0,
+            "the saved picture is nowhere in the window");
     }
 
     const e2e::BusReply refused = busCall(service, QStringLiteral("/Display"),

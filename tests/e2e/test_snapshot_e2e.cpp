@@ -7,33 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-bool containsImage(const QImage& whole, const QImage& part, QPoint near) {
-    const QImage a = whole.convertToFormat(QImage::Format_RGB32);
-    const QImage b = part.convertToFormat(QImage::Format_RGB32);
-    for (int dy = 0; dy < 200; ++dy) {
-        for (int dx = 0; dx < 200; ++dx) {
-            const QPoint at = near + QPoint(dx, dy);
-            if (at.x() + b.width() > a.width() || at.y() + b.height() > a.height()) {
-                continue;
-            }
-            bool same = true;
-            for (int y = 0; y < b.height() && same; ++y) {
-                for (int x = 0; x < b.width() && same; ++x) {
-                    same = a.pixel(at.x() + x, at.y() + y) == b.pixel(x, y);
-                }
-            }
-            if (same) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 class TestSnapshotE2e : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -83,7 +56,7 @@ void TestSnapshotE2e::snapshotIsTheWindowsDisplay() {
     QVERIFY(image.width() <= g.width() && image.height() <= g.height());
     QVERIFY(image.width() > g.width() / 4);
     if (still) {
-        QVERIFY2(containsImage(x.screenshot(), image, g.topLeft()),
+        QVERIFY2(e2e::findImage(x.screenshot(), image, g.topLeft(), {200, 200}).x() >= 0,
                  "the snapshot is nowhere in the window");
     }
 }

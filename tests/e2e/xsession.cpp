@@ -239,4 +239,28 @@ void endSession(std::vector<std::unique_ptr<QProcess>>& programs, QProcess* serv
     }
 }
 
+QPoint findImage(const QImage& whole, const QImage& part, QPoint near, QSize range) {
+    const QImage a = whole.convertToFormat(QImage::Format_RGB32);
+    const QImage b = part.convertToFormat(QImage::Format_RGB32);
+    for (int dy = 0; dy < range.height(); ++dy) {
+        for (int dx = 0; dx < range.width(); ++dx) {
+            const QPoint at = near + QPoint(dx, dy);
+            if (at.x() < 0 || at.y() < 0 || at.x() + b.width() > a.width() ||
+                at.y() + b.height() > a.height()) {
+                continue;
+            }
+            bool same = true;
+            for (int y = 0; y < b.height() && same; ++y) {
+                for (int x = 0; x < b.width() && same; ++x) {
+                    same = a.pixel(at.x() + x, at.y() + y) == b.pixel(x, y);
+                }
+            }
+            if (same) {
+                return at;
+            }
+        }
+    }
+    return {-1, -1};
+}
+
 } // namespace e2e

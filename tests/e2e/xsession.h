@@ -60,6 +60,10 @@ private:
     std::vector<std::unique_ptr<QProcess>> programs_;
 };
 
+// Where `part` lies in `whole`, at `near` or up to `range` pixels right of and below
+// it, pixel for pixel; (-1, -1) when it is not there.
+QPoint findImage(const QImage& whole, const QImage& part, QPoint near, QSize range);
+
 // Waits while the event loop runs.
 void pause(int ms);
 

@@ -52,30 +52,6 @@ int count(const QList<qint64>& colours, uint colour) {
     return int(std::count(colours.begin(), colours.end(), qint64(colour)));
 }
 
-// Where `part` lies in `whole` within a few pixels of `near`, or (-1, -1).
-QPoint findImage(const QImage& whole, const QImage& part, QPoint near) {
-    const QImage a = whole.convertToFormat(QImage::Format_RGB32);
-    const QImage b = part.convertToFormat(QImage::Format_RGB32);
-    for (int dy = 0; dy < 120; ++dy) {
-        for (int dx = 0; dx < 12; ++dx) {
-            const QPoint at = near + QPoint(dx, dy);
-            if (at.x() + b.width() > a.width() || at.y() + b.height() > a.height()) {
-                continue;
-            }
-            bool same = true;
-            for (int y = 0; y < b.height() && same; ++y) {
-                for (int x = 0; x < b.width() && same; ++x) {
-                    same = a.pixel(at.x() + x, at.y() + y) == b.pixel(x, y);
-                }
-            }
-            if (same) {
-                return at;
-            }
-        }
-    }
-    return {-1, -1};
-}
-
 } // namespace
 
 class TestTickertapeDbusE2e : public QObject {
@@ -209,7 +185,7 @@ void TestTickertapeDbusE2e::savedImageIsTheDisplayOnScreen() {
     QVERIFY(!saved.isNull());
     const QRect g = x_->geometry(window_);
     QVERIFY(saved.width() > 500 && saved.width() <= g.width());
-    const QPoint at = findImage(x_->screenshot(), saved, g.topLeft());
+    const QPoint at = e2e::findImage(x_->screenshot(), saved, g.topLeft(), {12, 120});
     QVERIFY2(at.x() >= 0, "the saved picture is nowhere in the window");
 }
 
