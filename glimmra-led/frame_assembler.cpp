@@ -19,8 +19,22 @@ unsigned big32(const QByteArray& p, qsizetype i) {
     return big16(p, i) << 16 | big16(p, i + 2);
 }
 
-// The slots of one E1.31 universe that carry LEDs: 170 LEDs of three.
+// The slots of one E1.31 universe or Art-Net port that carry LEDs: 170 LEDs of three.
 constexpr int slotsPerUniverse = 510;
+
+// Copies `length` bytes of `data` into `frame` at `offset`, growing it with dark bytes;
+// false, and nothing copied, where that would pass `max`.
+bool placeAt(QByteArray& frame, qsizetype max, qsizetype offset, const char* data,
+             qsizetype length) {
+    if (offset + length > max) {
+        return false;
+    }
+    if (frame.size() < offset + length) {
+        frame.resize(offset + length, '\0');
+    }
+    std::copy_n(data, length, frame.data() + offset);
+    return true;
+}
 
 } // namespace
 
@@ -33,13 +47,9 @@ std::optional<QByteArray> DdpAssembler::add(const QByteArray& packet) {
     const qsizetype dataStart = header + (timecode ? 4 : 0);
     const qsizetype offset = big32(packet, 4);
     const qsizetype length = std::min<qsizetype>(big16(packet, 8), packet.size() - dataStart);
-    if (length < 0 || offset + length > max_) {
+    if (length < 0 || !placeAt(frame_, max_, offset, packet.constData() + dataStart, length)) {
         return std::nullopt;
     }
-    if (frame_.size() < offset + length) {
-        frame_.resize(offset + length, '\0');
-    }
-    std::copy_n(packet.constData() + dataStart, length, frame_.data() + offset);
     if (byteAt(packet, 0) & 0x01) {
         QByteArray done = frame_;
         frame_.clear();
@@ -72,14 +82,8 @@ std::optional<QByteArray> E131Assembler::add(const QByteArray& packet) {
         done = flush();
     }
     sequence_ = sequence;
-    const qsizetype offset = qsizetype(universe - first_) * slotsPerUniverse;
-    if (offset + channels > max_) {
-        return done;
-    }
-    if (frame_.size() < offset + channels) {
-        frame_.resize(offset + channels, '\0');
-    }
-    std::copy_n(packet.constData() + header, channels, frame_.data() + offset);
+    placeAt(frame_, max_, qsizetype(universe - first_) * slotsPerUniverse,
+            packet.constData() + header, channels);
     return done;
 }
 
@@ -119,7 +123,6 @@ namespace ledlisten {
 
 std::optional<QByteArray> ArtNetAssembler::add(const QByteArray& packet) {
     constexpr int header = 18;
-    constexpr qsizetype channelsPerUniverse = 510;
     static const QByteArray id("Art-Net\0", 8);
     if (packet.size() < 10 || !packet.startsWith(id)) {
         return std::nullopt;
@@ -135,7 +138,7 @@ std::optional<QByteArray> ArtNetAssembler::add(const QByteArray& packet) {
     const int address = static_cast<int>(byteAt(packet, 14) | (byteAt(packet, 15) & 0x7F) << 8);
     // The 511th and 512th channel hold no LED.
     const qsizetype channels = std::min<qsizetype>(
-        {qsizetype(big16(packet, 16)), packet.size() - header, channelsPerUniverse});
+        {qsizetype(big16(packet, 16)), packet.size() - header, slotsPerUniverse});
     if (address < first_) {
         return std::nullopt;
     }
@@ -145,14 +148,8 @@ std::optional<QByteArray> ArtNetAssembler::add(const QByteArray& packet) {
     }
     sequence_ = sequence;
     seen_.append(address);
-    const qsizetype offset = qsizetype(address - first_) * channelsPerUniverse;
-    if (offset + channels > max_) {
-        return done;
-    }
-    if (frame_.size() < offset + channels) {
-        frame_.resize(offset + channels, '\0');
-    }
-    std::copy_n(packet.constData() + header, channels, frame_.data() + offset);
+    placeAt(frame_, max_, qsizetype(address - first_) * slotsPerUniverse,
+            packet.constData() + header, channels);
     return done;
 }
 
