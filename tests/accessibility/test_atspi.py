@@ -3,8 +3,8 @@
 names, descriptions and texts of its controls, and how often its LED displays speak.
 
 Usage: test_atspi.py BIN_DIR [PROGRAM]. Each program gets its own Xvfb and, through
-dbus-run-session, its own session and accessibility bus: after a program with a focused
-control is killed, the registry of its bus may stop taking in new programs."""
+dbus-run-session, its own session, accessibility bus and runtime folder, so that no
+other program's registry stands in the way."""
 
 import os
 import re
@@ -13,61 +13,15 @@ import sys
 import tempfile
 import time
 
+from a11y_session import check, failures, run_each_in_own_session, start_xvfb
+
 PROGRAMS = ["dotclock", "clockfx", "tickertape", "pegjump", "glyphforge", "dotpaint"]
-
-if os.environ.get("GLIMMRA_ATSPI_SESSION") != "1":
-    # One session for each program this build made, one after the other.
-    failed = []
-    for program in sys.argv[2:] or PROGRAMS:
-        if not os.path.exists(os.path.join(sys.argv[1], program)):
-            continue
-        # A runtime folder of its own: the accessibility bus puts its socket there, and a
-        # shared one would let another session's bus answer in place of this one's.
-        runtime = tempfile.mkdtemp(prefix="glimmra-atspi-")
-        env = dict(os.environ, GLIMMRA_ATSPI_SESSION="1", XDG_RUNTIME_DIR=runtime,
-                   GLIMMRA_ATSPI_RUNTIME=runtime)
-        if subprocess.run(["dbus-run-session", "--", sys.executable, sys.argv[0], sys.argv[1],
-                           program], env=env).returncode != 0:
-            failed.append(program)
-    if failed:
-        print("failed: " + ", ".join(failed), flush=True)
-    sys.exit(1 if failed else 0)
-
-import atexit  # noqa: E402
-import shutil  # noqa: E402
-
-if os.environ.get("GLIMMRA_ATSPI_RUNTIME"):
-    atexit.register(shutil.rmtree, os.environ["GLIMMRA_ATSPI_RUNTIME"], True)
+run_each_in_own_session("GLIMMRA_ATSPI_SESSION", PROGRAMS)
 
 import pyatspi  # noqa: E402  (only inside the private session)
 from gi.repository import GLib  # noqa: E402
 
 BIN = os.path.abspath(sys.argv[1])
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def start_xvfb():
-    for n in range(300 + os.getpid() % 200, 700):
-        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            continue
-        server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp", "-noreset"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(f"/tmp/.X11-unix/X{n}") or server.poll() is not None:
-                break
-            time.sleep(0.05)
-        if server.poll() is None and os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return server, f":{n}"
-        server.kill()
-        server.wait()
-    raise SystemExit("no free X display")
 
 
 def fresh(acc):
@@ -387,7 +341,7 @@ def test_dotpaint(display, cwd):
 def main():
     # Asking the registry starts the accessibility bus, which the programs then find.
     pyatspi.Registry.getDesktop(0).childCount
-    server, display = start_xvfb()
+    server, display = start_xvfb(300)
     try:
         with tempfile.TemporaryDirectory() as cwd:
             for test in (test_dotclock, test_clockfx, test_tickertape, test_pegjump,

@@ -17,55 +17,14 @@ import sys
 import tempfile
 import time
 
-PROGRAMS = ["dotclock", "clockfx", "tickertape", "glyphforge", "dotpaint"]
+from a11y_session import check, failures, run_each_in_own_session, start_xvfb
 
-if os.environ.get("GLIMMRA_ORCA_SESSION") != "1":
-    # One session for each program, one after the other.
-    chosen = sys.argv[2:] or PROGRAMS
-    failed = []
-    for program in chosen:
-        if not os.path.exists(os.path.join(sys.argv[1], program)):
-            continue
-        # A runtime folder of its own: the accessibility bus puts its socket there, and a
-        # shared one would let another session's bus answer in place of this one's.
-        runtime = tempfile.mkdtemp(prefix="glimmra-orca-")
-        env = dict(os.environ, GLIMMRA_ORCA_SESSION="1", XDG_RUNTIME_DIR=runtime)
-        if subprocess.run(["dbus-run-session", "--", sys.executable, sys.argv[0], sys.argv[1],
-                           program], env=env).returncode != 0:
-            failed.append(program)
-        shutil.rmtree(runtime, True)
-    if failed:
-        print("failed: " + ", ".join(failed), flush=True)
-    sys.exit(1 if failed else 0)
+PROGRAMS = ["dotclock", "clockfx", "tickertape", "glyphforge", "dotpaint"]
+run_each_in_own_session("GLIMMRA_ORCA_SESSION", PROGRAMS)
 
 BIN = os.path.abspath(sys.argv[1])
 ONLY = sys.argv[2:]
 KEEP = os.environ.get("GLIMMRA_ORCA_KEEP")
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def start_xvfb():
-    for n in range(700 + os.getpid() % 200, 1100):
-        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            continue
-        server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp", "-noreset"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(f"/tmp/.X11-unix/X{n}") or server.poll() is not None:
-                break
-            time.sleep(0.05)
-        if server.poll() is None and os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return server, f":{n}"
-        server.kill()
-        server.wait()
-    raise SystemExit("no free X display")
 
 
 def launcher(directory):
@@ -386,7 +345,7 @@ def test_dotpaint(reader, display, cwd):
 
 
 def main():
-    server, display = start_xvfb()
+    server, display = start_xvfb(700)
     directory = tempfile.mkdtemp(prefix="glimmra-orca-")
     try:
         for test in (test_dotclock, test_clockfx, test_tickertape, test_glyphforge,
