@@ -1,11 +1,13 @@
 #include "frmMain.h"
 
 #include "file_loading.h"
+#include "follow_reader.h"
 #include "glimmra_display.h"
 #include "keyboard/focus_frame.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
 #include "platform/twips.h"
+#include "text_follow.h"
 #include <Glimmra/usrGlimmra.h>
 #include <Glimmra/usrGlimmra_accessible.h>
 
@@ -180,7 +182,16 @@ void frmMain::mTickerSetText_Click() {
     if (!text || text->isEmpty()) {
         return;
     }
-    engine_->SetTypedText(*text);
+    ShowTypedText(*text);
+}
+
+void frmMain::ShowTypedText(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    // A typed text replaces the list, so the lines that come later have nowhere to go.
+    StopFollowing();
+    engine_->SetTypedText(text);
 }
 
 void frmMain::mTickerOpenFile_Click() {
@@ -194,6 +205,7 @@ void frmMain::mTickerOpenFile_Click() {
 }
 
 void frmMain::LoadTextFile(const QString& path) {
+    StopFollowing();
     // Off while reading, so that no tick sees a half-built list; the widget is blank.
     Timer1->stop();
     engine_->SetTextList({});
@@ -248,6 +260,57 @@ void frmMain::ReportTextFile(const QString& path, const TextFileResult& result) 
         return;
     }
     dialogs_.messageBox(title(), text, platform::MessageButtons::Ok);
+}
+
+void frmMain::FollowTextFile(const QString& path) {
+    StopFollowing();
+    follow_ = new TextFollow(path, this);
+    followStarted_ = false;
+    followCutReported_ = false;
+    connect(follow_, &TextFollow::news, this, &frmMain::TakeFollowedLines);
+}
+
+void frmMain::StopFollowing() {
+    if (!follow_) {
+        return;
+    }
+    // Later: this may be called from a message box opened while its news were handled.
+    follow_->disconnect(this);
+    follow_->deleteLater();
+    follow_ = nullptr;
+}
+
+void frmMain::TakeFollowedLines() {
+    if (!follow_) {
+        return;
+    }
+    const QString path = follow_->path();
+    FollowNews news = follow_->take();
+    if (!news.lines.isEmpty()) {
+        if (followStarted_) {
+            engine_->AppendLines(news.lines);
+        } else {
+            // The first lines start as a file's do when it is opened, the ticker on.
+            followStarted_ = true;
+            engine_->SetTextList(news.lines);
+            Timer1->start();
+        }
+    }
+    TextFileResult report;
+    if (!news.error.isEmpty()) {
+        report.ok = false;
+        report.error = news.error;
+        StopFollowing();
+    } else if (news.lineCut && !followCutReported_) {
+        // Once: a box for every long line of a log would never let the window be used.
+        followCutReported_ = true;
+        report.lineCut = true;
+    } else {
+        return;
+    }
+    ReportTextFile(path == QLatin1String(standardInputName) ? QStringLiteral("Standardeingabe")
+                                                            : path,
+                   report);
 }
 
 void frmMain::RunOrHold(Command command) {

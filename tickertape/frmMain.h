@@ -17,6 +17,8 @@ class Dialogs;
 
 namespace tickertape {
 
+class TextFollow;
+
 inline constexpr const char* programTitle = "tickertape";
 
 // The ticker window: a one-line LED widget with the text scrolling through it, and the
@@ -83,7 +85,13 @@ public:
     // öffnen..." ends here with the chosen file.
     void LoadTextFile(const QString& path);
     // What "Texteingabe" does with the typed text, for callers without the input box.
-    void ShowTypedText(const QString& text) { engine_->SetTypedText(text); }
+    void ShowTypedText(const QString& text);
+    // Shows the lines of `path` ("-": standard input) as a file opened shows them, and
+    // every line that comes later, until another text or file is chosen. A source that
+    // cannot be read is reported as a file that cannot be opened.
+    void FollowTextFile(const QString& path);
+    // The source being followed, if any.
+    const TextFollow* following() const { return follow_; }
     // A file is being read: the ticker commands wait for it.
     bool readingFile() const { return load_ != nullptr; }
 
@@ -101,6 +109,8 @@ private:
     // A ticker command given while a file is read waits for the read to end.
     void RunOrHold(Command command);
     void RunHeldCommands();
+    void StopFollowing();
+    void TakeFollowedLines();
 
     platform::Dialogs& dialogs_;
     std::unique_ptr<TickerDisplay> display_;
@@ -114,6 +124,10 @@ private:
     TextFileLoad* load_ = nullptr;
     bool closeAfterLoad_ = false;
     std::deque<Command> heldCommands_;
+    TextFollow* follow_ = nullptr;
+    // The followed source has given its first lines: later ones join the list.
+    bool followStarted_ = false;
+    bool followCutReported_ = false;
 };
 
 } // namespace tickertape

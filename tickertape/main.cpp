@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     ledoutput::Arguments led;
     QString snapshot;
     QString file;
+    QString follow;
     if (const std::optional<int> exitCode = about::readCommandLine(
             argc, argv,
             {QString::fromLatin1(tickertape::programTitle),
@@ -20,8 +21,13 @@ int main(int argc, char** argv) {
                             "LED-Anzeige laufen."),
              QStringLiteral("DATEI"),
              QStringLiteral("Eine Textdatei, deren Zeilen gleich zu Beginn "
-                            "laufen,\nwie mit „Datei öffnen...“ gewählt.")},
-            &file, &led, &snapshot)) {
+                            "laufen,\nwie mit „Datei öffnen...“ gewählt."),
+             QStringLiteral("Zeigt die Zeilen der Datei wie DATEI und dazu jede Zeile,\n"
+                            "die später angehängt wird, auch nachdem die Datei gekürzt\n"
+                            "oder ersetzt wurde (wie bei „tail -F“); „-“ liest die\n"
+                            "Standardeingabe. Die Liste behält die neuesten 1001 Zeilen.\n"
+                            "Texteingabe oder „Datei öffnen...“ beenden das Verfolgen.")},
+            &file, &led, &snapshot, &follow)) {
         return *exitCode;
     }
     about::Application app(argc, argv);
@@ -36,6 +42,9 @@ int main(int argc, char** argv) {
 
     tickertape::frmMain window(services.dialogs(), file);
     window.show();
+    if (!follow.isEmpty()) {
+        window.FollowTextFile(follow);
+    }
     ledoutput::attach(led, window.usrGlimmra1);
     glimmradbus::publish(QStringLiteral("tickertape"), *window.usrGlimmra1,
                          new tickertape::TickerBus(window));

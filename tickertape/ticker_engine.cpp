@@ -43,12 +43,14 @@ void TickerEngine::Tick() {
     if (lineCount_ <= 0) {
         return;
     }
-    if (lineCount_ > 1) {
+    // A single line from the start of the list runs on as it is (nextLine_ is 1).
+    if (nextLine_ < lineCount_) {
         tickerText_ = textLines_.at(nextLine_);
         tickerWidth_ = textWidth(tickerText_);
     }
     ++nextLine_;
-    if (nextLine_ > lineCount_ - 1) {
+    wrapped_ = nextLine_ > lineCount_ - 1;
+    if (wrapped_) {
         nextLine_ = 0;
     }
 }
@@ -81,12 +83,15 @@ void TickerEngine::SetTextList(const QStringList& lines) {
     display_.Clear();
     lineCount_ = 0;
     nextLine_ = 0;
+    wrapped_ = false;
+    listChars_ = 0;
     textLines_.clear();
     for (const QString& line : lines) {
         if (line.isEmpty()) {
             continue;
         }
         textLines_.append(cutText(line));
+        listChars_ += textLines_.constLast().size();
         if (nextLine_ == 0) {
             nextLine_ = 1;
             StartText(textLines_.constLast());
@@ -94,6 +99,35 @@ void TickerEngine::SetTextList(const QStringList& lines) {
         ++lineCount_;
         if (lineCount_ >= maxTextLines) {
             break;
+        }
+    }
+}
+
+void TickerEngine::AppendLines(const QStringList& lines) {
+    for (const QString& line : lines) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        if (lineCount_ == 0) {
+            // The text running is typed or the list is empty: the new list starts after it.
+            textLines_.clear();
+            listChars_ = 0;
+            nextLine_ = 0;
+            wrapped_ = false;
+        } else if (wrapped_) {
+            nextLine_ = lineCount_;
+            wrapped_ = false;
+        }
+        textLines_.append(cutText(line));
+        listChars_ += textLines_.constLast().size();
+        ++lineCount_;
+        while (lineCount_ > 1 && (lineCount_ > maxTextLines || listChars_ > maxTotalTextLength)) {
+            listChars_ -= textLines_.constFirst().size();
+            textLines_.removeFirst();
+            --lineCount_;
+            if (nextLine_ > 0) {
+                --nextLine_;
+            }
         }
     }
 }

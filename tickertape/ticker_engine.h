@@ -53,6 +53,11 @@ public:
     // A file's lines become the list; the first one starts. With no lines the current
     // text runs on from where it is.
     void SetTextList(const QStringList& lines);
+    // Lines that came later join the end of the list, and the text running is not
+    // interrupted: a list that was not shown is dropped and the first of them runs next.
+    // The list keeps the newest maxTextLines lines, with at most maxTotalTextLength
+    // characters together; older ones are dropped.
+    void AppendLines(const QStringList& lines);
 
     const QString& tickerText() const { return tickerText_; }
     int tickerWidth() const { return tickerWidth_; }
@@ -71,6 +76,9 @@ private:
     QStringList textLines_;
     int lineCount_ = 0;
     int nextLine_ = 0;
+    // nextLine_ went round to 0 as the last line started: a line appended comes first.
+    bool wrapped_ = false;
+    qsizetype listChars_ = 0;
 };
 
 } // namespace tickertape

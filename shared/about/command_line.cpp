@@ -57,6 +57,11 @@ QString helpText(const CommandLineSyntax& syntax) {
         QStringLiteral("  --snapshot BILD\n%1Speichert die Anzeige, sobald sie gezeigt ist, als "
                        "PNG-Bild\n%1und endet.\n")
             .arg(QString(18, u' '));
+    if (!syntax.followHelp.isEmpty()) {
+        QString help = syntax.followHelp;
+        help.replace(u'\n', QStringLiteral("\n") + QString(18, u' '));
+        text += QStringLiteral("  --follow DATEI\n%1%2\n").arg(QString(18, u' '), help);
+    }
     // The LED options' names are longer than the left column: help under each.
     text += QStringLiteral("\nLED-Ausgabe:\n");
     for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
@@ -139,6 +144,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
     const QCommandLineOption snapshot(QStringLiteral("snapshot"), QString(),
                                       QStringLiteral("BILD"));
     parser.addOption(snapshot);
+    const QCommandLineOption follow(QStringLiteral("follow"), QString(), QStringLiteral("DATEI"));
+    if (!syntax.followHelp.isEmpty()) {
+        parser.addOption(follow);
+    }
 
     if (!parser.parse(arguments)) {
         return failure(syntax, germanError(parser, arguments));
@@ -171,6 +180,16 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
             return failure(syntax, QStringLiteral("Der Dateiname des Bildes ist leer."));
         }
     }
+    if (!syntax.followHelp.isEmpty() && parser.isSet(follow)) {
+        line.follow = parser.values(follow).constLast();
+        if (line.follow.isEmpty()) {
+            return failure(syntax, QStringLiteral("Der Dateiname nach „--follow“ ist leer."));
+        }
+        if (!line.file.isEmpty()) {
+            return failure(syntax, QStringLiteral("Eine Datei und „--follow“ zugleich gehen "
+                                                  "nicht; bitte nur eines angeben."));
+        }
+    }
     for (const ledoutput::OptionSpec& o : ledoutput::optionSpecs) {
         if (const QString name = QString::fromLatin1(o.name); !o.field) {
             // One a controller: every one counts.
@@ -184,7 +203,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
 }
 
 std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSyntax& syntax,
-                                   QString* file, ledoutput::Arguments* led, QString* snapshot) {
+                                   QString* file, ledoutput::Arguments* led, QString* snapshot,
+                                   QString* follow) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -200,6 +220,9 @@ std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSynta
         }
         if (snapshot) {
             *snapshot = line.snapshot;
+        }
+        if (follow) {
+            *follow = line.follow;
         }
         return std::nullopt;
     case CommandLine::Action::Help:

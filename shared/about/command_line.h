@@ -16,6 +16,8 @@ struct CommandLineSyntax {
     QString summary;       // one sentence on what the program does
     QString fileName = {}; // the placeholder of the optional file ("DATEI"); empty: none
     QString fileHelp = {}; // what that file is
+    // What --follow DATEI does; empty: the program has no such option.
+    QString followHelp = {};
 };
 
 struct CommandLine {
@@ -29,6 +31,8 @@ struct CommandLine {
     ledoutput::Arguments led = {};
     // --snapshot: where to save the display as a picture, then end; empty: run.
     QString snapshot = {};
+    // --follow: the file ("-" for standard input) whose lines are followed; empty: none.
+    QString follow = {};
 };
 
 // The exit code for a command line the program does not understand.
@@ -42,9 +46,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineSynt
 // The start of every main(): parses argv before any window exists. On --help or
 // --version it prints to standard output, on an error to standard error, and returns
 // the exit code; otherwise nothing, and `file` (if given) holds the file argument and
-// `led` (if given) the --led-* options, `snapshot` (if given) the --snapshot file.
+// `led` (if given) the --led-* options, `snapshot` (if given) the --snapshot file,
+// `follow` (if given) the --follow file.
 std::optional<int> readCommandLine(int argc, char** argv, const CommandLineSyntax& syntax,
                                    QString* file = nullptr, ledoutput::Arguments* led = nullptr,
-                                   QString* snapshot = nullptr);
+                                   QString* snapshot = nullptr, QString* follow = nullptr);
 
 } // namespace about
