@@ -70,6 +70,10 @@ public:
     void mCharsetTest_Click();
     void mCharsetLoad_Click();
     void mCharsetSave_Click();
+    // "Sichern" in its two steps, for a caller that answers before the window speaks:
+    // the save, giving why it failed (empty when it worked), and the window's message.
+    QString SaveCharsetFile();
+    void ReportSaveFailure(const QString& error);
     void mCharsetExit_Click();
     void mColorRed_Click();
     void mColorGreen_Click();

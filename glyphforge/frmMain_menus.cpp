@@ -2,8 +2,8 @@
 #include "frmMain.h"
 
 #include "frmTest.h"
-#include <Glimmra/usrGlimmra.h>
 #include "glyph_logic.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QAction>
 #include <QScrollBar>
@@ -31,12 +31,22 @@ void frmMain::mCharsetLoad_Click() {
 }
 
 void frmMain::mCharsetSave_Click() {
+    if (const QString error = SaveCharsetFile(); !error.isEmpty()) {
+        ReportSaveFailure(error);
+    }
+}
+
+QString frmMain::SaveCharsetFile() {
     const glimmra::CharsetResult saved = usrGlimmra1->SaveCharset(charsetFileName_);
     if (!saved) {
-        showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht gesichert."), saved.error);
-        return;
+        return saved.error;
     }
     CharsetChanged_ = false;
+    return {};
+}
+
+void frmMain::ReportSaveFailure(const QString& error) {
+    showCharsetError(QStringLiteral("Der Zeichensatz wurde nicht gesichert."), error);
 }
 
 void frmMain::mCharsetExit_Click() {

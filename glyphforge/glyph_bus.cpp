@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace glyphforge {
@@ -71,10 +72,16 @@ void GlyphBus::Save() {
             *this, glimmra::cannotWriteMessage(QDir::toNativeSeparators(path), problem));
         return;
     }
-    window_.mCharsetSave_Click();
-    if (window_.CharsetChanged()) {
-        glimmradbus::replyFailed(*this, QStringLiteral("Der Zeichensatz wurde nicht gesichert."));
+    const QString error = window_.SaveCharsetFile();
+    if (error.isEmpty()) {
+        return;
     }
+    // The answer goes out now; the window's message box, which waits for its OK, opens
+    // once this call has returned.
+    glimmradbus::replyFailed(
+        *this, QStringLiteral("Der Zeichensatz wurde nicht gesichert. %1").arg(error));
+    QTimer::singleShot(0, &window_,
+                       [window = &window_, error] { window->ReportSaveFailure(error); });
 }
 
 } // namespace glyphforge

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void pegjumpGame();
     void dotpaintCanvas();
     void glyphforgeEditing();
+    void glyphforgeSaveFailureAnswersAtOnce();
 };
 
 void TestProgramsDbusE2e::displayAndQuit_data() {
@@ -398,6 +399,44 @@ void TestProgramsDbusE2e::glyphforgeEditing() {
             .ok);
     QVERIFY(!x.waitForWindow(QStringLiteral("glyphforge")).isEmpty());
     QCOMPARE(process->state(), QProcess::Running);
+}
+
+void TestProgramsDbusE2e::glyphforgeSaveFailureAnswersAtOnce() {
+    e2e::XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.error()));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("set.txt"));
+    // Under a file size limit the write fails after every check of the target passed.
+    QProcess* process = x.launch(
+        QStringLiteral("prlimit"),
+        {QStringLiteral("--fsize=1024"), qEnvironmentVariable("BIN_glyphforge"), file}, dir.path());
+    const QString service = QStringLiteral("org.example.glimmra.glyphforge");
+    QVERIFY(e2e::waitUntil([&] { return e2e::busNames().contains(service); }, 20000));
+    QVERIFY(!x.waitForWindow(QStringLiteral("QX-Glimmra-ZeichenEditor")).isEmpty());
+
+    QElapsedTimer timer;
+    timer.start();
+    const e2e::BusReply reply = busCall(service, QStringLiteral("/"),
+                                        QStringLiteral("org.example.glimmra.Glyphforge.Save"));
+    const qint64 ms = timer.elapsed();
+    QVERIFY(!reply.ok);
+    QVERIFY2(reply.text.contains(QStringLiteral("Der Zeichensatz wurde nicht gesichert.")),
+             qPrintable(reply.text));
+    // Not held until the box below is closed: gdbus would wait 25 s for that.
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+    QVERIFY(!QFile::exists(file));
+    // The window tells it as "Sichern" does; its box is up now that the caller has its
+    // answer, and the program goes on once it is closed.
+    const QString box = x.waitForWindow(QStringLiteral("glyphforge"));
+    QVERIFY(!box.isEmpty());
+    QCOMPARE(process->state(), QProcess::Running);
+    x.focus(box);
+    x.key(QStringLiteral("Return"));
+    QVERIFY(x.waitForWindowGone(QStringLiteral("glyphforge")));
+    QVERIFY(busCall(service, QStringLiteral("/"),
+                    QStringLiteral("org.example.glimmra.Glyphforge.SelectCode"),
+                    {QStringLiteral("66")})
+                .ok);
 }
 
 QTEST_GUILESS_MAIN(TestProgramsDbusE2e)
