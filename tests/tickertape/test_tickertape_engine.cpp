@@ -1,8 +1,8 @@
 // The scrolling state driven tick by tick: where each tick draws, when a text ends,
 // the rotation through the list, and the three commands.
-#include <Glimmra/usrGlimmra.h>
 #include "tickertape/glimmra_display.h"
 #include "tickertape/ticker_engine.h"
+#include <Glimmra/usrGlimmra.h>
 
 #include <QtTest>
 
@@ -175,6 +175,93 @@ private slots:
             QVERIFY(engine.lineCount() <= 1 || engine.nextLine() < engine.lineCount());
         }
         QCOMPARE(startedTexts(d), started);
+    }
+
+    // Lines appended while a text runs: it runs to its end, and they join the rotation
+    // right after the line running when they came.
+    void appendedLinesJoinTheRotation_data() {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("startedBefore");
+        QTest::addColumn<QStringList>("appended");
+        QTest::addColumn<QStringList>("started");
+        const QString title = QStringLiteral("QX-Glimmra-Laufschrift");
+        QTest::newRow("onto the running title")
+            << QStringList{} << QString() << 1 << QStringList{"A"} << QStringList{title, "A", "A"};
+        QTest::newRow("onto one line") << QStringList{"A"} << QString() << 1 << QStringList{"B"}
+                                       << QStringList{"A", "B", "A", "B"};
+        QTest::newRow("onto one line that went round")
+            << QStringList{"A"} << QString() << 2 << QStringList{"B"}
+            << QStringList{"A", "A", "B", "A"};
+        QTest::newRow("while the first of two runs")
+            << QStringList{"A", "B"} << QString() << 1 << QStringList{"C"}
+            << QStringList{"A", "B", "C", "A"};
+        QTest::newRow("while the last runs")
+            << QStringList{"A", "B"} << QString() << 2 << QStringList{"C", "D"}
+            << QStringList{"A", "B", "C", "D", "A"};
+        QTest::newRow("empty lines do not count")
+            << QStringList{"A"} << QString() << 1 << QStringList{"", "B", ""}
+            << QStringList{"A", "B", "A"};
+        QTest::newRow("after a typed text, in place of the old list")
+            << QStringList{"X", "Y"} << QStringLiteral("T") << 1 << QStringList{"A", "B"}
+            << QStringList{"T", "A", "B", "A"};
+    }
+    void appendedLinesJoinTheRotation() {
+        QFETCH(QStringList, list);
+        QFETCH(QString, typed);
+        QFETCH(int, startedBefore);
+        QFETCH(QStringList, appended);
+        QFETCH(QStringList, started);
+        RecordingDisplay d;
+        TickerEngine engine(d);
+        if (!list.isEmpty()) {
+            engine.SetTextList(list);
+        }
+        if (!typed.isEmpty()) {
+            engine.SetTypedText(typed);
+        }
+        while (startedTexts(d).size() < startedBefore) {
+            engine.Tick();
+        }
+        ticks(engine, 3);
+        const QString running = engine.tickerText();
+        const int x = engine.tickerX();
+        const int clears = d.clears;
+        engine.AppendLines(appended);
+        QCOMPARE(engine.tickerText(), running);
+        QCOMPARE(engine.tickerX(), x);
+        QCOMPARE(d.clears, clears);
+        while (startedTexts(d).size() < started.size()) {
+            engine.Tick();
+            QVERIFY(engine.nextLine() >= 0 && engine.nextLine() < std::max(1, engine.lineCount()));
+        }
+        QCOMPARE(startedTexts(d), started);
+    }
+
+    void theListKeepsTheNewestLines() {
+        RecordingDisplay d;
+        TickerEngine engine(d);
+        QStringList lines;
+        for (int i = 0; i < tickertape::maxTextLines; ++i) {
+            lines << QStringLiteral("L%1").arg(i);
+        }
+        engine.SetTextList(lines);
+        QCOMPARE(engine.textLines().at(engine.nextLine()), QStringLiteral("L1"));
+        engine.AppendLines({"N1", "N2"});
+        QCOMPARE(engine.lineCount(), tickertape::maxTextLines);
+        QCOMPARE(engine.textLines().size(), tickertape::maxTextLines);
+        QCOMPARE(engine.textLines().constFirst(), QStringLiteral("L2"));
+        QCOMPARE(engine.textLines().constLast(), QStringLiteral("N2"));
+        // L1, which was to come next, is gone: the oldest left comes next.
+        QCOMPARE(engine.textLines().at(engine.nextLine()), QStringLiteral("L2"));
+
+        // Long lines: the list keeps no more characters than a file's lines keep.
+        const QString million(tickertape::maxTextLength, u'x');
+        engine.AppendLines(QStringList(40, million));
+        const qsizetype fit = tickertape::maxTotalTextLength / tickertape::maxTextLength;
+        QCOMPARE(engine.lineCount(), fit);
+        QCOMPARE(engine.textLines().size(), fit);
+        QCOMPARE(engine.textLines().constFirst(), million);
     }
 
     void aTypedTextRepeatsAndSwitchesTheListOff() {
