@@ -278,6 +278,78 @@ private slots:
         QCOMPARE(seen, (QStringList{"A", "B", "C", "A"}));
     }
 
+    // --follow: the reader runs on its own thread, so these wait with the event loop on.
+    void aFollowedFileThatCannotBeReadIsReportedAsOpeningIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << QStringLiteral("nicht-da.txt");
+        QTest::newRow("folder") << QStringLiteral("ordner");
+    }
+    void aFollowedFileThatCannotBeReadIsReportedAsOpeningIt() {
+        QFETCH(QString, name);
+        Fixture opened;
+        QVERIFY(QDir(opened.dir.path()).mkdir(QStringLiteral("ordner")));
+        const QString path = opened.dir.filePath(name);
+        opened.openFile(path);
+        QCOMPARE(opened.dialogs.messages().size(), 1);
+        Fixture followed;
+        followed.window.FollowTextFile(path);
+        QTRY_COMPARE(followed.dialogs.messages(), opened.dialogs.messages());
+        QVERIFY(!followed.window.following());
+    }
+
+    void followedLinesJoinTheListUntilAnotherTextIsChosen_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("a typed text") << true;
+        QTest::newRow("a file opened") << false;
+    }
+    void followedLinesJoinTheListUntilAnotherTextIsChosen() {
+        QFETCH(bool, typed);
+        Fixture f;
+        const QString path = f.file("log.txt", "Eins\n");
+        f.window.mTickerStop->trigger();
+        f.window.FollowTextFile(path);
+        // The first lines start as an opened file's do, the ticker on.
+        QTRY_COMPARE(f.window.engine().tickerText(), QStringLiteral("Eins"));
+        QVERIFY(f.window.Timer1->isActive());
+        QFile log(path);
+        QVERIFY(log.open(QIODevice::Append));
+        QCOMPARE(log.write("Zwei\nDrei\n"), 10);
+        log.flush();
+        QTRY_COMPARE(f.window.engine().textLines(), (QStringList{"Eins", "Zwei", "Drei"}));
+        QCOMPARE(f.window.engine().tickerText(), QStringLiteral("Eins"));
+        QVERIFY(f.dialogs.messages().isEmpty());
+
+        if (typed) {
+            f.window.ShowTypedText(QStringLiteral("Getippt"));
+        } else {
+            f.openFile(f.file("other.txt", "Andere\n"));
+        }
+        QVERIFY(!f.window.following());
+        const QStringList kept = f.window.engine().textLines();
+        QCOMPARE(log.write("Vier\n"), 5);
+        log.flush();
+        // Longer than the reader's look once a second.
+        QTest::qWait(1500);
+        QCOMPARE(f.window.engine().textLines(), kept);
+    }
+
+    void aFollowedLongLineIsReportedOnce() {
+        Fixture f;
+        QByteArray bytes(tickertape::maxTextLength + 1, 'x');
+        bytes += '\n';
+        const QString path = f.file("long.txt", bytes);
+        f.window.FollowTextFile(path);
+        QTRY_COMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY(f.dialogs.messages().constFirst().contains(QStringLiteral("1.000.000 Zeichen")));
+        QFile log(path);
+        QVERIFY(log.open(QIODevice::Append));
+        QCOMPARE(log.write(bytes + "kurz\n"), bytes.size() + 5);
+        log.flush();
+        QTRY_VERIFY(f.window.engine().textLines().contains(QStringLiteral("kurz")));
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY(f.window.following());
+    }
+
     void aFileOf2000LinesShowsTheFirst1001() {
         Fixture f;
         QByteArray bytes;
