@@ -50,7 +50,7 @@ for p in "$@"; do
     tail -1 "$tmp/out" | grep -q "glimmra-suite ${version#"$p "} " ||
         fail "$p: the page's version differs from '$version': $(tail -1 "$tmp/out")"
     help=$("$build/bin/$p" --help) || fail "$p --help failed"
-    for option in -h --help -v --version $(echo "$help" | grep -o -- '--led-[a-z]*' | sort -u); do
+    for option in -h --help -v --version $(echo "$help" | grep -o -- '--led-[a-z]*\|--follow' | sort -u); do
         grep -q -- "$option\b" "$tmp/out" || fail "$p: the page lacks $option"
     done
     if echo "$help" | grep -q DATEI; then

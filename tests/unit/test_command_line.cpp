@@ -12,6 +12,9 @@ namespace {
 const about::CommandLineSyntax withFile{
     QStringLiteral("tickertape"), QStringLiteral("Lässt Texte laufen."), QStringLiteral("DATEI"),
     QStringLiteral("Eine Textdatei,\nderen Zeilen laufen.")};
+const about::CommandLineSyntax following{
+    QStringLiteral("tickertape"), QStringLiteral("Lässt Texte laufen."), QStringLiteral("DATEI"),
+    QStringLiteral("Eine Textdatei."), QStringLiteral("Verfolgt DATEI,\nauch „-“.")};
 const about::CommandLineSyntax withoutFile{QStringLiteral("dotclock"),
                                            QStringLiteral("Zeigt die Zeit.")};
 
@@ -105,6 +108,47 @@ private slots:
             QVERIFY2(line.text.contains(QStringLiteral("--help“ zeigt alle Optionen.")),
                      qPrintable(line.text));
         }
+    }
+
+    void follow_data() {
+        QTest::addColumn<bool>("takesFollow");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("follow");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a file") << true << QStringList{"--follow", "log.txt"} << "log.txt"
+                                << "";
+        QTest::newRow("standard input") << true << QStringList{"--follow", "-"} << "-"
+                                        << "";
+        QTest::newRow("standard input after =") << true << QStringList{"--follow=-"} << "-"
+                                                << "";
+        QTest::newRow("twice: the last counts")
+            << true << QStringList{"--follow", "a", "--follow", "b"} << "b"
+            << "";
+        QTest::newRow("with a file too") << true << QStringList{"--follow", "a", "b"} << ""
+                                         << "zugleich gehen nicht";
+        QTest::newRow("an empty name") << true << QStringList{"--follow", ""} << ""
+                                       << "Der Dateiname nach „--follow“ ist leer.";
+        QTest::newRow("no name") << true << QStringList{"--follow"} << ""
+                                 << "fehlt ein Wert";
+        QTest::newRow("where it is not taken") << false << QStringList{"--follow", "a"} << ""
+                                               << "Unbekannte Option „--follow“";
+    }
+    void follow() {
+        QFETCH(bool, takesFollow);
+        QFETCH(QStringList, args);
+        QFETCH(QString, follow);
+        QFETCH(QString, error);
+        const CommandLine line = parse(takesFollow ? following : withFile, args);
+        QCOMPARE(line.follow, follow);
+        QCOMPARE(line.action, error.isEmpty() ? Action::Run : Action::Error);
+        QVERIFY2(line.text.contains(error), qPrintable(line.text));
+        QVERIFY(line.file.isEmpty());
+        // Its help only where it is taken.
+        QCOMPARE(
+            parse(takesFollow ? following : withFile, {QStringLiteral("-h")})
+                .text.contains(QStringLiteral("  --follow DATEI\n                  "
+                                              "Verfolgt DATEI,\n                  auch „-“.\n")),
+            takesFollow);
     }
 
     void helpListsTheFileOnlyWhereOneIsTaken() {
