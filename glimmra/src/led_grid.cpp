@@ -14,6 +14,15 @@ int frameWidth(const LedLook& look) {
     return look.appearance ? 2 : 1;
 }
 
+QSize comfortableSize(int columns, int rows, const LedLook& look) {
+    constexpr int pitch = 8;
+    constexpr int largest = 1600;
+    const int longest = std::max(columns, rows);
+    const int fitting = std::clamp(largest / longest, 1, pitch);
+    const int frame = 2 * frameWidth(look);
+    return {columns * fitting + frame, rows * fitting + frame};
+}
+
 std::pair<int, int> LedAxis::pixelsOf(int i) const {
     if (!thumbnail()) {
         return {cellStart(i), cellEnd(i) - 1};

@@ -24,8 +24,23 @@ struct LedLook {
     bool operator==(const LedLook&) const = default;
 };
 
+// The look's numbers as every surface keeps them: a shape of 0 to 3, a frame look and
+// line of 0 or 1, a rim of 1 to 100 pixels.
+inline int validShape(int shape) {
+    return shape < 0 ? 0 : (shape > 3 ? 3 : shape);
+}
+inline int validFlag(int value) {
+    return value ? 1 : 0;
+}
+inline int validDrawWidth(int width) {
+    return width < 1 ? 1 : (width > 100 ? 100 : width);
+}
+
 // The frame's width in logical pixels on each side.
 int frameWidth(const LedLook& look);
+// A surface's comfortable size in logical pixels, frame included: eight pixels a LED,
+// less where that would make a grid wider or higher than a screen, never less than one.
+QSize comfortableSize(int columns, int rows, const LedLook& look);
 
 // Where the LEDs lie along one axis, in device pixels. The cells tile the grid,
 // their sizes differing by one pixel at most. Shapes with a gap draw a body of one
