@@ -75,7 +75,7 @@ ApplicationWindow {
                 id: text
 
                 Layout.fillWidth: true
-                text: "QX-Glimmra-Laufschrift in QML"
+                text: "QX-Glimmra-Laufschrift"
                 Accessible.name: "Text"
             }
             Label { text: "Leuchtend:" }

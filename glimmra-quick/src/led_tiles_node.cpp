@@ -35,10 +35,11 @@ void LedTilesNode::rebuild(QQuickWindow& window, const QImage& image, qreal dpr)
             tile->setFiltering(QSGTexture::Nearest);
             tile->setRect(QRectF(place.x() / dpr, place.y() / dpr, place.width() / dpr,
                                  place.height() / dpr));
-            appendChildNode(tile);
             tiles_.push_back(tile);
             places_.push_back(place);
             upload(window, image, tiles_.size() - 1);
+            // Only a tile with its texture joins the tree: a renderer looks at it then.
+            appendChildNode(tile);
         }
     }
 }

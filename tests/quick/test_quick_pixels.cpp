@@ -87,6 +87,7 @@ private Q_SLOTS:
     void sameGrid_data();
     void sameGrid();
     void changesReachTheScreen();
+    void resizedWhileShown();
 
 private:
     QImage widgetPicture(int shape, int drawWidth, const QSize& size);
@@ -286,6 +287,43 @@ void TestQuickPixels::changesReachTheScreen() {
         }
     }
     QCOMPARE(differing, 0);
+}
+
+void TestQuickPixels::resizedWhileShown() {
+    // A new size lays the tiles out anew under a renderer that already drew the old ones.
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral(GLIMMRA_QML_BUILD_DIR));
+    QQmlComponent component(view.engine());
+    component.setData("import Glimmra\nLedMatrix { columns: 40; rows: 7 }", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto* item = qobject_cast<QQuickItem*>(made.get());
+    QVERIFY(item);
+    QMetaObject::invokeMethod(item, "printText", Q_ARG(int, 1), Q_ARG(int, 0),
+                              Q_ARG(QString, QStringLiteral("Größe")));
+    item->setParentItem(view.contentItem());
+    item->setSize(QSize(402, 72));
+    view.resize(402, 72);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.grabWindow();
+    for (const QSize& size : {QSize(602, 142), QSize(203, 37), QSize(1202, 160)}) {
+        item->setSize(size);
+        view.resize(size);
+        // An X server answers a new size later: until then the old picture is grabbed.
+        const QSize device = (QSizeF(size) * view.devicePixelRatio()).toSize();
+        QImage shown;
+        QTRY_COMPARE((shown = view.grabWindow()).size(), device);
+        shown = shown.convertToFormat(QImage::Format_RGB32);
+        usrGlimmra widget;
+        widget.SetColumns(40);
+        widget.SetRows(7);
+        widget.PrintText(1, 0, QStringLiteral("Größe"));
+        widget.resize(size);
+        const QImage drawn = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), drawn.size());
+        QVERIFY2(shown == drawn,
+                 qPrintable(QStringLiteral("at %1 x %2").arg(size.width()).arg(size.height())));
+    }
 }
 
 QTEST_MAIN(TestQuickPixels)
