@@ -27,7 +27,10 @@ TestCase {
 
     // A signal's first n arguments as an array.
     function first(args, n) {
-        return Array.prototype.slice.call(args, 0, n)
+        let values = []
+        for (let i = 0; i < n; ++i)
+            values.push(args[i])
+        return values
     }
 
     function init() {
