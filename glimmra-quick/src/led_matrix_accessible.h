@@ -11,4 +11,8 @@ class LedMatrixItem;
 // the name this gave last.
 void announceText(LedMatrixItem& item, QString& given);
 
+// Makes the items' interface for assistive technology the one below, which offers the
+// printed text as text too; once for the process.
+void installAccessibleFactory();
+
 } // namespace glimmra::quick

@@ -41,6 +41,7 @@ LedMatrixItem::~LedMatrixItem() {
 
 void LedMatrixItem::componentComplete() {
     QQuickItem::componentComplete();
+    installAccessibleFactory();
     announceText(*this, accessibleName_);
 }
 

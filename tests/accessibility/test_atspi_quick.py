@@ -84,6 +84,11 @@ def main():
             changed = wait_for(lambda: find(app, "label", "Neu"))
             check(changed is not None, "the name follows the printed text")
             if changed:
+                try:
+                    text = changed.queryText().getText(0, -1)
+                except NotImplementedError:
+                    text = None
+                check(text == "Neu", f"its text is the printed text: {text!r}")
                 extents = changed.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 check(extents.width == 60 * 8 + 2 and extents.height == 8 * 8 + 2,
                       f"the display's box is its size: {extents.width} x {extents.height}")
