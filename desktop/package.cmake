@@ -77,10 +77,12 @@ set(CPACK_DEBIAN_LIBS_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "LED dot-matrix display widget for Qt - development files
 The headers under include/Glimmra, the CMake package Glimmra (target
 Glimmra::Glimmra) and the pkg-config file glimmra.pc, for building programs
-with the widget usrGlimmra.")
+with the widget usrGlimmra; and the CMake package GlimmraQuick (target
+GlimmraQuick::Static) for programs that link the QML module in.")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libglimmra1 (= ${GLIMMRA_DEB_VERSION}), qt6-base-dev")
-set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "libglimmra-doc")
+# Qt Quick's development files only for GlimmraQuick.
+set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "libglimmra-doc, qt6-declarative-dev")
 
 set(CPACK_DEBIAN_DESIGNER_DESCRIPTION "LED dot-matrix display widget for Qt - Qt Designer plugin
 Offers the widget usrGlimmra in Qt Designer, in the group Glimmra, with its

@@ -25,6 +25,19 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
         message(FATAL_ERROR "${name} has no Architecture field to follow")
     endif()
     file(WRITE ${tree}/DEBIAN/control "${control}")
+    # A static library loses its debugging information as Debian's packaging strips one;
+    # its checksum follows.
+    file(GLOB archives ${tree}/usr/lib/*/lib*.a)
+    foreach(archive IN LISTS archives)
+        execute_process(COMMAND strip --strip-debug --remove-section=.comment
+            --remove-section=.note --enable-deterministic-archives ${archive}
+            COMMAND_ERROR_IS_FATAL ANY)
+        file(RELATIVE_PATH path ${tree} ${archive})
+        file(MD5 ${archive} sum)
+        file(READ ${tree}/DEBIAN/md5sums sums)
+        string(REGEX REPLACE "[0-9a-f]+  ${path}\n" "${sum}  ${path}\n" sums "${sums}")
+        file(WRITE ${tree}/DEBIAN/md5sums "${sums}")
+    endforeach()
     if(package MATCHES "-dev$" OR package MATCHES "^qml6-module-")
         execute_process(COMMAND dpkg-deb --root-owner-group -b ${tree} ${deb}
             OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)

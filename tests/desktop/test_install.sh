@@ -212,7 +212,13 @@ done
 has $dev "lib/$ma/pkgconfig/glimmra.pc"
 lacks $dev "lib/$ma/libglimmra.so.1"
 dpkg-deb -f "$(deb $dev)" Depends | grep -q "libglimmra1 (= $version)" || fail "$dev does not depend on $lib"
-[ "$(dpkg-deb -f "$(deb $dev)" Suggests)" = "$doc" ] || fail "$dev does not suggest $doc"
+dpkg-deb -f "$(deb $dev)" Suggests | grep -q "^$doc," || fail "$dev does not suggest $doc"
+# The QML module to link in, with its CMake package.
+has $dev "lib/$ma/libglimmra-quick.a"
+has $dev "include/Glimmra/glimmra_quick.h"
+for f in GlimmraQuickConfig.cmake GlimmraQuickConfigVersion.cmake GlimmraQuickTargets.cmake; do
+    has $dev "lib/$ma/cmake/GlimmraQuick/$f"
+done
 
 # The stream's library, split the same way, with the widget's as its dependency.
 stream=libglimmra-stream1
