@@ -99,8 +99,42 @@ public:
         return t.mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(all().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // The LEDs of each character's cell on the screen; none for a line's end or a cell
+    // off the grid.
+    QRect characterRect(int offset) const override {
+        LedMatrixItem* self = item();
+        if (!self || !self->window() || offset < 0) {
+            return {};
+        }
+        const glimmra::LedPanel& panel = self->panel();
+        const QList<QList<QRect>> cells = panel.textCells();
+        for (const QList<QRect>& line : cells) {
+            if (offset < line.size()) {
+                const QRect on = line[offset] & QRect(0, 0, panel.columns(), panel.rows());
+                if (on.isEmpty()) {
+                    return {};
+                }
+                const QRect r =
+                    panel.ledRect(on.left(), on.top()) | panel.ledRect(on.right(), on.bottom());
+                const QRectF scene = self->mapRectToScene(QRectF(r));
+                return QRect(self->window()->mapToGlobal(scene.topLeft().toPoint()),
+                             scene.size().toSize());
+            }
+            offset -= static_cast<int>(line.size()) + 1; // and the line's end
+            if (offset < 0) {
+                return {};
+            }
+        }
+        return {};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        for (int i = 0; i < characterCount(); ++i) {
+            if (characterRect(i).contains(point)) {
+                return i;
+            }
+        }
+        return -1;
+    }
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}

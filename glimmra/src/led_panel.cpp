@@ -317,6 +317,13 @@ QStringList LedPanel::textLines() const {
 quint64 LedPanel::textRevision() const {
     return d_->leds.textLines().revision();
 }
+QList<QList<QRect>> LedPanel::textCells() const {
+    QList<QList<QRect>> result;
+    for (const LedTextLines::Line& line : d_->leds.textLines().layout()) {
+        result.append(QList<QRect>(line.cells.begin(), line.cells.end()));
+    }
+    return result;
+}
 
 void LedPanel::setLed(int x, int y, bool on) {
     d_->leds.setLit(x, y, on);

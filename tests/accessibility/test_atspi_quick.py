@@ -89,6 +89,18 @@ def main():
                 except NotImplementedError:
                     text = None
                 check(text == "Neu", f"its text is the printed text: {text!r}")
+                # Each character has its cell's box, left to right on the display, and a
+                # point in a box gives its character back.
+                t = changed.queryText()
+                area = changed.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                boxes = [t.getCharacterExtents(i, pyatspi.DESKTOP_COORDS) for i in range(3)]
+                check(all(b[2] == 6 * 8 and b[3] == 8 * 8 for b in boxes),
+                      f"each character's box is its cell of 6 x 8 LEDs: {boxes}")
+                check([b[0] - area.x for b in boxes] == [1, 1 + 48, 1 + 96],
+                      f"the boxes stand left to right from the frame: {boxes}")
+                back = [t.getOffsetAtPoint(b[0] + b[2] // 2, b[1] + b[3] // 2,
+                                           pyatspi.DESKTOP_COORDS) for b in boxes]
+                check(back == [0, 1, 2], f"a point in a box gives its character: {back}")
                 extents = changed.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 check(extents.width == 60 * 8 + 2 and extents.height == 8 * 8 + 2,
                       f"the display's box is its size: {extents.width} x {extents.height}")

@@ -125,6 +125,9 @@ public:
     QStringList textLines() const;
     /// Counts the changes of textLines().
     quint64 textRevision() const;
+    /// Where the characters of textLines() stand, as usrGlimmra::TextCells(): for each
+    /// line, for each character, the LEDs of its cell as column, row, width and height.
+    QList<QList<QRect>> textCells() const;
 
     // Off the grid a getter answers unlit, hidden and colour 0, and a setter does nothing.
     /// Lights or unlights one LED.
