@@ -25,6 +25,7 @@ set(glimmra_deb_packages
     designer glimmra-designer-plugin
     stream libglimmra-stream1
     streamdev libglimmra-stream-dev
+    qml qml6-module-glimmra
     apidoc libglimmra-doc
     suite glimmra-suite
     tools glimmra-tools)
@@ -40,8 +41,8 @@ while(pairs)
 endwhile()
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmra COMPONENT doc)
-# The packages are these eight; the component "doc" is for plain installs.
-set(CPACK_COMPONENTS_ALL libs dev designer suite stream streamdev apidoc tools)
+# The packages are these nine; the component "doc" is for plain installs.
+set(CPACK_COMPONENTS_ALL libs dev designer suite stream streamdev qml apidoc tools)
 
 set(CPACK_PACKAGE_NAME "glimmra")
 set(CPACK_PACKAGE_VERSION "${GLIMMRA_LIBRARY_VERSION}")
@@ -76,10 +77,12 @@ set(CPACK_DEBIAN_LIBS_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "LED dot-matrix display widget for Qt - development files
 The headers under include/Glimmra, the CMake package Glimmra (target
 Glimmra::Glimmra) and the pkg-config file glimmra.pc, for building programs
-with the widget usrGlimmra.")
+with the widget usrGlimmra; and the CMake package GlimmraQuick (target
+GlimmraQuick::Static) for programs that link the QML module in.")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libglimmra1 (= ${GLIMMRA_DEB_VERSION}), qt6-base-dev")
-set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "libglimmra-doc")
+# Qt Quick's development files only for GlimmraQuick.
+set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "libglimmra-doc, qt6-declarative-dev")
 
 set(CPACK_DEBIAN_DESIGNER_DESCRIPTION "LED dot-matrix display widget for Qt - Qt Designer plugin
 Offers the widget usrGlimmra in Qt Designer, in the group Glimmra, with its
@@ -107,6 +110,15 @@ set(CPACK_DEBIAN_STREAMDEV_PACKAGE_SECTION "libdevel")
 set(CPACK_DEBIAN_STREAMDEV_PACKAGE_DEPENDS
     "libglimmra-stream1 (= ${GLIMMRA_DEB_VERSION}), libglimmra-dev (= ${GLIMMRA_DEB_VERSION})")
 set(CPACK_DEBIAN_STREAMDEV_PACKAGE_SUGGESTS "libglimmra-doc")
+
+set(CPACK_DEBIAN_QML_DESCRIPTION "LED dot-matrix display for Qt Quick - QML module
+The QML module Glimmra (import Glimmra) with the type LedMatrix: the LEDs,
+text and character sets of the widget usrGlimmra for programs written in
+QML, drawn through the Qt Quick scene graph.")
+set(CPACK_DEBIAN_QML_PACKAGE_SECTION "libs")
+# Its qmldir depends on QtQuick, which the QML engine loads from that package.
+set(CPACK_DEBIAN_QML_PACKAGE_DEPENDS
+    "libglimmra1 (>= ${GLIMMRA_DEB_VERSION}), qml6-module-qtquick")
 
 set(CPACK_DEBIAN_SUITE_DESCRIPTION "six small programs around an LED dot-matrix display
 A character set editor, a ticker, an LED paint program, a peg solitaire and

@@ -1,7 +1,7 @@
-# Run by CPack after it has built the packages, on the packages of the two libraries
-# and their development files, which CPack cannot mark Multi-Arch: same (the same
-# files for every architecture, so that they can be installed side by side). Of the
-# library packages it also
+# Run by CPack after it has built the packages, on the packages of the two libraries,
+# their development files and the QML module, which CPack cannot mark Multi-Arch: same
+# (the same files for every architecture, so that they can be installed side by side).
+# Of the library packages it also
 # - drops the postinst and postrm scripts that call ldconfig, which activates the
 #   ldconfig trigger instead;
 # - gives each its symbols file, made by dpkg-gensymbols from the library in the
@@ -11,7 +11,7 @@
 # and builds each again.
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     get_filename_component(name ${deb} NAME)
-    if(NOT name MATCHES "^(libglimmra(-stream)?([0-9]+|-dev))_")
+    if(NOT name MATCHES "^(libglimmra(-stream)?([0-9]+|-dev)|qml6-module-glimmra)_")
         continue()
     endif()
     set(package ${CMAKE_MATCH_1})
@@ -25,7 +25,20 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
         message(FATAL_ERROR "${name} has no Architecture field to follow")
     endif()
     file(WRITE ${tree}/DEBIAN/control "${control}")
-    if(package MATCHES "-dev$")
+    # A static library loses its debugging information as Debian's packaging strips one;
+    # its checksum follows.
+    file(GLOB archives ${tree}/usr/lib/*/lib*.a)
+    foreach(archive IN LISTS archives)
+        execute_process(COMMAND strip --strip-debug --remove-section=.comment
+            --remove-section=.note --enable-deterministic-archives ${archive}
+            COMMAND_ERROR_IS_FATAL ANY)
+        file(RELATIVE_PATH path ${tree} ${archive})
+        file(MD5 ${archive} sum)
+        file(READ ${tree}/DEBIAN/md5sums sums)
+        string(REGEX REPLACE "[0-9a-f]+  ${path}\n" "${sum}  ${path}\n" sums "${sums}")
+        file(WRITE ${tree}/DEBIAN/md5sums "${sums}")
+    endforeach()
+    if(package MATCHES "-dev$" OR package MATCHES "^qml6-module-")
         execute_process(COMMAND dpkg-deb --root-owner-group -b ${tree} ${deb}
             OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
         file(REMOVE_RECURSE ${tree})

@@ -87,6 +87,33 @@ public:
     }
     bool lit(int x, int y) const { return ((lit_[bitWord(x, y)] >> (x & 63)) & 1u) != 0; }
 
+    // What the widget's getters answer: unlit, hidden and no colour off the grid; an
+    // LED without own colours answers the look's unlit ones.
+    bool litAt(int x, int y) const { return onGrid(x, y) && lit(x, y); }
+    bool visibleAt(int x, int y) const { return onGrid(x, y) && leds_[index(x, y)].visible; }
+    Color backAt(int x, int y, Color unlit) const {
+        if (!onGrid(x, y)) {
+            return 0;
+        }
+        const Led& led = leds_[index(x, y)];
+        return led.ownBack ? led.back : unlit;
+    }
+    Color borderAt(int x, int y, Color unlit) const {
+        if (!onGrid(x, y)) {
+            return 0;
+        }
+        const Led& led = leds_[index(x, y)];
+        return led.ownBorder ? led.border : unlit;
+    }
+    // Inverts an LED; answers its new state, false off the grid.
+    bool toggle(int x, int y) {
+        if (!onGrid(x, y)) {
+            return false;
+        }
+        setLit(x, y, !lit(x, y));
+        return lit(x, y);
+    }
+
     void setLit(int x, int y, bool lit);
     void setAllLit(bool lit);
     void setOwnBack(int x, int y, Color c);

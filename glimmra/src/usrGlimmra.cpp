@@ -188,7 +188,7 @@ int usrGlimmra::Shape() const {
 }
 void usrGlimmra::SetShape(int shape) {
     if (changeLook(d_->drawing,
-                   [=](glimmra::LedLook& look) { look.shape = std::clamp(shape, 0, 3); })) {
+                   [=](glimmra::LedLook& look) { look.shape = glimmra::validShape(shape); })) {
         Q_EMIT ShapeChanged(Shape());
     }
 }
@@ -196,8 +196,9 @@ int usrGlimmra::Appearance() const {
     return d_->drawing.look().appearance;
 }
 void usrGlimmra::SetAppearance(int appearance) {
-    if (changeLook(d_->drawing,
-                   [=](glimmra::LedLook& look) { look.appearance = appearance ? 1 : 0; })) {
+    if (changeLook(d_->drawing, [=](glimmra::LedLook& look) {
+            look.appearance = glimmra::validFlag(appearance);
+        })) {
         updateGeometry(); // the frame's width changes
         Q_EMIT AppearanceChanged(Appearance());
     }
@@ -207,7 +208,7 @@ int usrGlimmra::BorderStyle() const {
 }
 void usrGlimmra::SetBorderStyle(int style) {
     if (changeLook(d_->drawing,
-                   [=](glimmra::LedLook& look) { look.borderStyle = style ? 1 : 0; })) {
+                   [=](glimmra::LedLook& look) { look.borderStyle = glimmra::validFlag(style); })) {
         updateGeometry();
         Q_EMIT BorderStyleChanged(BorderStyle());
     }
@@ -216,8 +217,9 @@ int usrGlimmra::DrawWidth() const {
     return d_->drawing.look().drawWidth;
 }
 void usrGlimmra::SetDrawWidth(int width) {
-    if (changeLook(d_->drawing,
-                   [=](glimmra::LedLook& look) { look.drawWidth = std::clamp(width, 1, 100); })) {
+    if (changeLook(d_->drawing, [=](glimmra::LedLook& look) {
+            look.drawWidth = glimmra::validDrawWidth(width);
+        })) {
         Q_EMIT DrawWidthChanged(DrawWidth());
     }
 }
@@ -437,15 +439,11 @@ void usrGlimmra::SetLed(int x, int y, bool state) {
 }
 
 bool usrGlimmra::GetLed(int x, int y) const {
-    return d_->leds.onGrid(x, y) && d_->leds.lit(x, y);
+    return d_->leds.litAt(x, y);
 }
 
 bool usrGlimmra::ToggleLed(int x, int y) {
-    if (!d_->leds.onGrid(x, y)) {
-        return false;
-    }
-    d_->leds.setLit(x, y, !d_->leds.lit(x, y));
-    return d_->leds.lit(x, y);
+    return d_->leds.toggle(x, y);
 }
 
 void usrGlimmra::SetAllLeds(bool state) {
@@ -461,19 +459,11 @@ void usrGlimmra::SetLedBorderColor(int x, int y, Color c) {
 }
 
 usrGlimmra::Color usrGlimmra::GetLedBackColor(int x, int y) const {
-    if (!d_->leds.onGrid(x, y)) {
-        return 0;
-    }
-    const glimmra::Led& led = d_->leds.at(x, y);
-    return led.ownBack ? led.back : LedLoBackColor();
+    return d_->leds.backAt(x, y, LedLoBackColor());
 }
 
 usrGlimmra::Color usrGlimmra::GetLedBorderColor(int x, int y) const {
-    if (!d_->leds.onGrid(x, y)) {
-        return 0;
-    }
-    const glimmra::Led& led = d_->leds.at(x, y);
-    return led.ownBorder ? led.border : LedLoBorderColor();
+    return d_->leds.borderAt(x, y, LedLoBorderColor());
 }
 
 void usrGlimmra::SetLedVisible(int x, int y, bool visible) {
@@ -481,7 +471,7 @@ void usrGlimmra::SetLedVisible(int x, int y, bool visible) {
 }
 
 bool usrGlimmra::GetLedVisible(int x, int y) const {
-    return d_->leds.onGrid(x, y) && d_->leds.at(x, y).visible;
+    return d_->leds.visibleAt(x, y);
 }
 
 void usrGlimmra::Clear() {
@@ -533,31 +523,15 @@ QList<QList<QRect>> usrGlimmra::TextCells() const {
     return result;
 }
 
-namespace {
-
-// The frame's width in logical pixels on each side.
-int frameOf(const usrGlimmra& w) {
-    return w.BorderStyle() ? (w.Appearance() ? 2 : 1) : 0;
-}
-
-} // namespace
-
 QSize usrGlimmra::sizeHint() const {
-    // Eight pixels a LED, less where that would make a grid wider or higher than a
-    // screen, never less than one.
-    constexpr int pitch = 8;
-    constexpr int largest = 1600;
-    const int longest = std::max(Columns(), Rows());
-    const int fitting = std::clamp(largest / longest, 1, pitch);
-    const int frame = 2 * frameOf(*this);
-    return {Columns() * fitting + frame, Rows() * fitting + frame};
+    return glimmra::comfortableSize(Columns(), Rows(), d_->drawing.look());
 }
 
 QSize usrGlimmra::minimumSizeHint() const {
     // One pixel a LED, but no more than a thumbnail's worth: below it each pixel shows
     // the LEDs it covers, and a window with a large grid may still be made small.
     constexpr int largest = 100;
-    const int frame = 2 * frameOf(*this);
+    const int frame = 2 * glimmra::frameWidth(d_->drawing.look());
     return {std::min(Columns(), largest) + frame, std::min(Rows(), largest) + frame};
 }
 

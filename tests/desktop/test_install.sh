@@ -128,6 +128,13 @@ ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 [ -e "$prefix/lib/$ma/libglimmra.so.1" ] || fail "libglimmra.so.1 is not installed in lib/$ma"
 [ -f "$prefix/lib/$ma/qt6/plugins/designer/libglimmra_designer.so" ] ||
     fail "the Designer plugin is not installed in lib/$ma/qt6/plugins/designer"
+# The QML module where Qt's QML import path has Debian's: its plugin, qmldir and types.
+for f in libglimmraplugin.so qmldir plugins.qmltypes; do
+    [ -f "$prefix/lib/$ma/qt6/qml/Glimmra/$f" ] || fail "lib/$ma/qt6/qml/Glimmra/$f is not installed"
+done
+grep -qx 'module Glimmra' "$prefix/lib/$ma/qt6/qml/Glimmra/qmldir" || fail "the qmldir names no module Glimmra"
+grep -q '"Glimmra/LedMatrix 1.0"' "$prefix/lib/$ma/qt6/qml/Glimmra/plugins.qmltypes" ||
+    fail "the QML types do not describe LedMatrix"
 for p in "${programs[@]}" glimmra-charset; do
     runpath=$(readelf -d "$prefix/bin/$p" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
     [ "$runpath" = "\$ORIGIN/../lib/$ma" ] || fail "$p has the run path '$runpath'"
@@ -141,7 +148,7 @@ done
 version=1.0.0-0glimmra1
 arch=$(dpkg --print-architecture)
 packages=(libglimmra1 libglimmra-dev glimmra-designer-plugin libglimmra-stream1 libglimmra-stream-dev
-          libglimmra-doc glimmra-suite glimmra-tools)
+          qml6-module-glimmra libglimmra-doc glimmra-suite glimmra-tools)
 # The documentation is the same on every architecture.
 arch_of() { if [ "$1" = libglimmra-doc ]; then echo all; else echo "$arch"; fi; }
 built=$(cd "$tmp/pkg" && ls -- *.deb | sort)
@@ -205,7 +212,13 @@ done
 has $dev "lib/$ma/pkgconfig/glimmra.pc"
 lacks $dev "lib/$ma/libglimmra.so.1"
 dpkg-deb -f "$(deb $dev)" Depends | grep -q "libglimmra1 (= $version)" || fail "$dev does not depend on $lib"
-[ "$(dpkg-deb -f "$(deb $dev)" Suggests)" = "$doc" ] || fail "$dev does not suggest $doc"
+dpkg-deb -f "$(deb $dev)" Suggests | grep -q "^$doc," || fail "$dev does not suggest $doc"
+# The QML module to link in, with its CMake package.
+has $dev "lib/$ma/libglimmra-quick.a"
+has $dev "include/Glimmra/glimmra_quick.h"
+for f in GlimmraQuickConfig.cmake GlimmraQuickConfigVersion.cmake GlimmraQuickTargets.cmake; do
+    has $dev "lib/$ma/cmake/GlimmraQuick/$f"
+done
 
 # The stream's library, split the same way, with the widget's as its dependency.
 stream=libglimmra-stream1
@@ -245,9 +258,19 @@ dpkg-deb -f "$(deb $designer)" Depends | grep -q "libglimmra1 (= $version)" ||
     fail "$designer does not depend on $lib"
 dpkg-deb -f "$(deb $designer)" Enhances | grep -q "designer-qt6" ||
     fail "$designer names no relation to Qt Designer"
-# The libraries and their development files install side by side for several
-# architectures.
-for name in $lib $dev $stream $streamdev; do
+# The QML module, named as Debian names QML modules, with the widget's library and
+# Qt Quick as its dependencies.
+qml=qml6-module-glimmra
+for f in libglimmraplugin.so qmldir plugins.qmltypes; do
+    has $qml "lib/$ma/qt6/qml/Glimmra/$f"
+done
+depends=$(dpkg-deb -f "$(deb $qml)" Depends)
+echo "$depends" | grep -q "libglimmra1 (>= $version)" || fail "$qml does not depend on $lib: $depends"
+echo "$depends" | grep -q "qml6-module-qtquick" || fail "$qml does not depend on Qt Quick: $depends"
+echo "$depends" | grep -q "libqt6quick6" || fail "Depends of $qml lacks libqt6quick6: $depends"
+# The libraries, their development files and the QML module install side by side for
+# several architectures.
+for name in $lib $dev $stream $streamdev $qml; do
     [ "$(dpkg-deb -f "$(deb $name)" Multi-Arch)" = same ] || fail "$name is not Multi-Arch: same"
 done
 
