@@ -256,8 +256,19 @@ bool LedPictures::ledColours(int x, int y, Color& fill, Color& rim) const {
 }
 
 void LedPictures::drawLed(QImage& target, const QRect& place, int x, int y) {
-    if (place.isEmpty()) {
+    if (copyLed(target, place, x, y)) {
         return;
+    }
+    Color fill = 0;
+    Color rim = 0;
+    ledColours(x, y, fill, rim);
+    QPainter painter(&target);
+    paintLed(painter, place, fill, rim);
+}
+
+bool LedPictures::copyLed(QImage& target, const QRect& place, int x, int y) {
+    if (place.isEmpty()) {
+        return true;
     }
     // Callers hold the target detached: constBits() does not copy, and writing through
     // it is safe because they are the image's only owner.
@@ -273,14 +284,12 @@ void LedPictures::drawLed(QImage& target, const QRect& place, int x, int y) {
             auto* line = reinterpret_cast<QRgb*>(first + r * bytesPerLine);
             std::fill(line, line + place.width(), background);
         }
-        return;
+        return true;
     }
     // Every LED of one colour looks the same: copy its picture in.
     const QImage* picture = sprite(place.width(), place.height(), fill, rim);
     if (!picture) {
-        QPainter painter(&target);
-        paintLed(painter, place, fill, rim);
-        return;
+        return false;
     }
     const uchar* source = picture->constBits();
     const qsizetype sourceLine = picture->bytesPerLine();
@@ -288,6 +297,7 @@ void LedPictures::drawLed(QImage& target, const QRect& place, int x, int y) {
     for (int r = 0; r < place.height(); ++r) {
         copyRow(first + r * bytesPerLine, source + r * sourceLine, rowBytes);
     }
+    return true;
 }
 
 void LedPictures::drawThumbnail(QImage& target, const QRect& pixels,

@@ -39,6 +39,9 @@ public:
     void paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const;
     // Draws the LED (x, y) at its place in an RGB32 image that is held detached.
     void drawLed(QImage& target, const QRect& place, int x, int y);
+    // The same without a painter of its own, for an image another painter holds: false,
+    // with nothing drawn, for an LED too large to keep as a picture.
+    bool copyLed(QImage& target, const QRect& place, int x, int y);
     // Draws the thumbnail's pixels of a device rectangle into an RGB32 image, held
     // detached, whose top-left pixel is the device pixel targetOrigin.
     void drawThumbnail(QImage& target, const QRect& pixels, const QPoint& targetOrigin) const;
