@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -541,6 +542,14 @@ QImage* LedDrawing::backingImage(QPainter& painter, QPoint& origin) const {
     if (store == nullptr || engine == nullptr || engine->paintDevice() != store->paintDevice() ||
         store->paintDevice()->devType() != QInternal::Image) {
         return nullptr; // a grab, or a backing store of another kind
+    }
+    // Not a window with alpha: its paints start from a cleared region, not from the last
+    // picture. An opaque one may still keep its pixels with an alpha byte, always opaque.
+    const QWidget* window = widget_.window();
+    const QWindow* handle = window->windowHandle();
+    if (handle == nullptr || handle->format().hasAlpha() ||
+        window->testAttribute(Qt::WA_TranslucentBackground)) {
+        return nullptr;
     }
     auto* image = static_cast<QImage*>(store->paintDevice());
     if (image->format() != QImage::Format_RGB32 &&

@@ -230,6 +230,7 @@ class TestWidgetScreen : public QObject {
 private slots:
     void screenShowsTheState_data();
     void screenShowsTheState();
+    void movingTextInAWindowWithAlpha();
 };
 
 void TestWidgetScreen::screenShowsTheState_data() {
@@ -324,6 +325,24 @@ void TestWidgetScreen::screenShowsTheState() {
 
     const QImage expected = pixels(fresh.grab());
     QCOMPARE(pixels(w.grab()), expected);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(w) == expected,
+                              qPrintable(staleLeds(w, onScreen(w), expected)), 1000);
+}
+
+// A window with alpha has each region it repaints cleared first, so no paint there may
+// count on the last picture.
+void TestWidgetScreen::movingTextInAWindowWithAlpha() {
+    usrGlimmra w;
+    setUp(w);
+    w.setAttribute(Qt::WA_TranslucentBackground);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int x = 30; x > 20; --x) {
+        textAt(x)(w);
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(50);
+    const QImage expected = pixels(w.grab());
     QTRY_VERIFY2_WITH_TIMEOUT(onScreen(w) == expected,
                               qPrintable(staleLeds(w, onScreen(w), expected)), 1000);
 }
