@@ -73,10 +73,14 @@ private:
     std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
     // The rim chosen for each body size at the current look and density.
     mutable std::unordered_map<std::uint64_t, QMargins> rims_;
-    SpriteKey lastSpriteKey_{0, 0, 0, 0};
-    const QImage* lastSprite_ = nullptr;
-    SpriteKey otherSpriteKey_{0, 0, 0, 0};
-    const QImage* otherSprite_ = nullptr;
+    // The two pictures found last, recent_[last_] the latest: a moving text asks for the
+    // lit and the unlit one in turns.
+    struct Recent {
+        SpriteKey key{0, 0, 0, 0};
+        const QImage* image = nullptr;
+    };
+    Recent recent_[2];
+    int last_ = 0;
 };
 
 } // namespace glimmra
