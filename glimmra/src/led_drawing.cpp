@@ -1,7 +1,10 @@
 #include "led_drawing.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -77,12 +80,15 @@ void LedDrawing::drawLed(int x, int y) {
         pictures_.drawThumbnail(cache_, grid.cell(x, y), {});
         return;
     }
-    const QRect place = placesKnown_ ? QRect(spriteLefts_[static_cast<std::size_t>(x)],
-                                             spriteTops_[static_cast<std::size_t>(y)],
-                                             spriteWidths_[static_cast<std::size_t>(x)],
-                                             spriteHeights_[static_cast<std::size_t>(y)])
-                                     : grid.sprite(x, y);
-    pictures_.drawLed(cache_, place, x, y);
+    pictures_.drawLed(cache_, spritePlace(x, y), x, y);
+}
+
+QRect LedDrawing::spritePlace(int x, int y) const {
+    return placesKnown_ ? QRect(spriteLefts_[static_cast<std::size_t>(x)],
+                                spriteTops_[static_cast<std::size_t>(y)],
+                                spriteWidths_[static_cast<std::size_t>(x)],
+                                spriteHeights_[static_cast<std::size_t>(y)])
+                        : pictures_.layout().sprite(x, y);
 }
 
 bool LedDrawing::ensureCache() {
@@ -97,6 +103,7 @@ bool LedDrawing::ensureCache() {
     }
     cacheValid_ = false;
     placesKnown_ = false;
+    shown_.valid = false;
     dropDirty();
     const bool large = !grid.empty() && !grid.thumbnail() &&
                        static_cast<std::int64_t>(grid.columns.length / grid.columns.count) *
@@ -200,6 +207,7 @@ void LedDrawing::ledChanged(int x, int y) {
     // Drawn into the cache at the next paint. An LED already waiting there has its
     // repaint asked for already: the paint that shows it also draws it.
     const std::size_t i = static_cast<std::size_t>(y) * leds_.columns() + x;
+    markUnshown(x, y);
     if (waiting_[i]) {
         return;
     }
@@ -210,7 +218,7 @@ void LedDrawing::ledChanged(int x, int y) {
     }
     if (burstSize_ < separateLimit) {
         ++burstSize_;
-        widget_.update(ledRect(x, y));
+        ask(ledRect(x, y));
         return;
     }
     // A text of hundreds of LEDs asks once, for the box, when the burst is over.
@@ -239,6 +247,11 @@ void LedDrawing::bitsChanged(int y0, int y1, const std::uint64_t* changed, int w
         pendingTop_ = 0;
         pendingBottom_ = -1;
     }
+    if (unshownBits_.size() != size) {
+        unshownBits_.assign(size, 0);
+        unshownTop_ = 0;
+        unshownBottom_ = -1;
+    }
     int left = std::numeric_limits<int>::max();
     int right = -1;
     int top = -1;
@@ -246,11 +259,13 @@ void LedDrawing::bitsChanged(int y0, int y1, const std::uint64_t* changed, int w
     for (int y = y0; y < y1; ++y) {
         const std::uint64_t* row = changed + static_cast<std::size_t>(y - y0) * wordsPerRow;
         std::uint64_t* into = &pending_[static_cast<std::size_t>(y) * wordsPerRow];
+        std::uint64_t* unshown = &unshownBits_[static_cast<std::size_t>(y) * wordsPerRow];
         for (int w = 0; w < wordsPerRow; ++w) {
             if (row[w] == 0) {
                 continue;
             }
             into[w] |= row[w];
+            unshown[w] |= row[w];
             left = std::min(left, 64 * w + std::countr_zero(row[w]));
             right = std::max(right, 64 * w + 63 - std::countl_zero(row[w]));
             top = top < 0 ? y : top;
@@ -267,11 +282,26 @@ void LedDrawing::bitsChanged(int y0, int y1, const std::uint64_t* changed, int w
         pendingTop_ = std::min(pendingTop_, top);
         pendingBottom_ = std::max(pendingBottom_, bottom);
     }
+    if (unshownTop_ > unshownBottom_) {
+        unshownTop_ = top;
+        unshownBottom_ = bottom;
+    } else {
+        unshownTop_ = std::min(unshownTop_, top);
+        unshownBottom_ = std::max(unshownBottom_, bottom);
+    }
     if (!widget_.isVisible()) {
         return; // showing the widget repaints it whole
     }
     const LedLayout& l = currentLayout();
-    widget_.update(toLogical(l.cell(left, top) | l.cell(right, bottom)));
+    QRect box = toLogical(l.cell(left, top) | l.cell(right, bottom)) & widget_.rect();
+    if (2 * box.width() >= widget_.width()) {
+        // Whole lines of a window reach the X server as one copy of its memory, a part of
+        // each line as many short ones: a box across most of the widget goes out as whole
+        // lines, which costs the frame's few columns more to draw.
+        box.setLeft(0);
+        box.setRight(widget_.width() - 1);
+    }
+    ask(box);
 }
 
 void LedDrawing::allChanged() {
@@ -281,6 +311,9 @@ void LedDrawing::allChanged() {
     pending_.clear();
     pendingTop_ = 0;
     pendingBottom_ = -1;
+    unshownBits_.clear();
+    unshownTop_ = 0;
+    unshownBottom_ = -1;
     invalidateAll();
 }
 
@@ -307,14 +340,14 @@ void LedDrawing::endBurst() {
     unshown_.clear();
     const std::int64_t spare = static_cast<std::int64_t>(box.width()) * box.height() - area;
     if (spare <= pixelsPerRectangle * static_cast<std::int64_t>(runs.size() - 1)) {
-        widget_.update(toLogical(box));
+        ask(toLogical(box));
         return;
     }
     QRegion changed;
     for (const QRect& run : runs) {
         changed += toLogical(run);
     }
-    widget_.update(changed);
+    ask(changed);
 }
 
 void LedDrawing::addUnshown(const QRect& led) {
@@ -383,7 +416,8 @@ void LedDrawing::invalidateAll() {
     dropDirty();
     // The whole widget is asked for: no box is owed any more.
     unshown_.clear();
-    widget_.update();
+    shown_.valid = false;
+    ask(widget_.rect());
 }
 
 void LedDrawing::lookChanged() {
@@ -463,14 +497,235 @@ void LedDrawing::flushDirty() {
     dirty_.clear();
 }
 
+void LedDrawing::ask(const QRect& logical) {
+    asked_ += logical;
+    widget_.update(logical);
+}
+
+void LedDrawing::ask(const QRegion& logical) {
+    asked_ += logical;
+    widget_.update(logical);
+}
+
+void LedDrawing::markUnshown(int x, int y) {
+    const auto words = static_cast<std::size_t>((leds_.columns() + 63) / 64);
+    const std::size_t size = static_cast<std::size_t>(leds_.rows()) * words;
+    if (unshownBits_.size() != size) {
+        unshownBits_.assign(size, 0);
+        unshownTop_ = 0;
+        unshownBottom_ = -1;
+    }
+    unshownBits_[static_cast<std::size_t>(y) * words + static_cast<std::size_t>(x / 64)] |=
+        std::uint64_t{1} << (x % 64);
+    if (unshownTop_ > unshownBottom_) {
+        unshownTop_ = y;
+        unshownBottom_ = y;
+    } else {
+        unshownTop_ = std::min(unshownTop_, y);
+        unshownBottom_ = std::max(unshownBottom_, y);
+    }
+}
+
+void LedDrawing::clearUnshownBits() {
+    if (unshownTop_ <= unshownBottom_) {
+        const auto words = static_cast<std::ptrdiff_t>((leds_.columns() + 63) / 64);
+        std::fill(unshownBits_.begin() + unshownTop_ * words,
+                  unshownBits_.begin() + (unshownBottom_ + 1) * words, 0);
+    }
+    unshownTop_ = 0;
+    unshownBottom_ = -1;
+}
+
+QImage* LedDrawing::backingImage(QPainter& painter, QPoint& origin) const {
+    QBackingStore* store = widget_.backingStore();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (store == nullptr || engine == nullptr || engine->paintDevice() != store->paintDevice() ||
+        store->paintDevice()->devType() != QInternal::Image) {
+        return nullptr; // a grab, or a backing store of another kind
+    }
+    // Not a window with alpha: its paints start from a cleared region, not from the last
+    // picture. An opaque one may still keep its pixels with an alpha byte, always opaque.
+    const QWidget* window = widget_.window();
+    const QWindow* handle = window->windowHandle();
+    if (handle == nullptr || handle->format().hasAlpha() ||
+        window->testAttribute(Qt::WA_TranslucentBackground)) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(store->paintDevice());
+    if (image->format() != QImage::Format_RGB32 &&
+        image->format() != QImage::Format_ARGB32_Premultiplied) {
+        return nullptr;
+    }
+    // The painter's own transform, density aside, must be a shift by whole device pixels.
+    const QTransform t = painter.deviceTransform();
+    const LedLayout& grid = pictures_.layout();
+    const qreal dpr = grid.dpr;
+    const qreal dx = t.dx();
+    const qreal dy = t.dy();
+    if (t.type() > QTransform::TxScale || std::abs(t.m11() - dpr) > 1e-9 ||
+        std::abs(t.m22() - dpr) > 1e-9 || std::abs(dx - std::round(dx)) > 1e-6 ||
+        std::abs(dy - std::round(dy)) > 1e-6) {
+        return nullptr;
+    }
+    origin = QPoint(static_cast<int>(std::round(dx)), static_cast<int>(std::round(dy)));
+    if (!image->rect().contains(QRect(origin, grid.device))) {
+        return nullptr;
+    }
+    return image;
+}
+
+bool LedDrawing::othersOver(const QRegion& region, const QRegion& asked, bool& shownOver) const {
+    // Its own children, and each widget stacked above it or above one of its parents, in
+    // this widget's coordinates.
+    const QRect own = widget_.rect();
+    const QPoint origin = widget_.mapTo(widget_.window(), QPoint(0, 0));
+    shownOver = false;
+    bool hidden = false;
+    const auto consider = [&](const QWidget& w, const QRect& place) {
+        const QRect over = place & own;
+        if (w.isWindow() || over.isEmpty()) {
+            return;
+        }
+        // One shown draws its pixels over the LEDs; one that is hidden or moved asks for a
+        // repaint of its place, which the LEDs' own requests would hide.
+        if (w.isVisible() && region.intersects(over)) {
+            shownOver = true;
+        }
+        if ((QRegion(over) - asked).isEmpty()) {
+            hidden = true;
+        }
+    };
+    for (const QObject* child : widget_.children()) {
+        if (const auto* w = qobject_cast<const QWidget*>(child)) {
+            consider(*w, w->geometry());
+        }
+    }
+    for (const QWidget* w = &widget_; !w->isWindow() && w->parentWidget() != nullptr;
+         w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        const QObjectList& siblings = parent->children();
+        const QPoint shift = parent->mapTo(widget_.window(), QPoint(0, 0)) - origin;
+        for (auto it = siblings.begin() + siblings.indexOf(w) + 1; it != siblings.end(); ++it) {
+            if (const auto* s = qobject_cast<const QWidget*>(*it)) {
+                consider(*s, s->geometry().translated(shift));
+            }
+        }
+    }
+    return shownOver || hidden;
+}
+
+bool LedDrawing::sameBuffer(const QImage& image, const QPoint& origin) const {
+    return shown_.bits == image.constBits() && shown_.size == image.size() &&
+           shown_.bytesPerLine == image.bytesPerLine() && shown_.origin == origin;
+}
+
+void LedDrawing::paintChangesOnly(QPainter& painter, QImage& target, const QPoint& origin) {
+    // The backing store holds the last picture: only what changed since is drawn, and the
+    // cache is left to catch up with the same LEDs when a paint needs it. The backing
+    // store's painter holds the image detached, as the raster engine writes the same pixels.
+    const int columns = leds_.columns();
+    const int words = (columns + 63) / 64;
+    for (int y = unshownTop_; y <= unshownBottom_; ++y) {
+        std::uint64_t* row = &unshownBits_[static_cast<std::size_t>(y) * words];
+        for (int w = 0; w < words; ++w) {
+            for (std::uint64_t b = row[w]; b != 0; b &= b - 1) {
+                const int x = 64 * w + std::countr_zero(b);
+                const QRect place = spritePlace(x, y);
+                if (pictures_.copyLed(target, place.translated(origin), x, y)) {
+                    continue;
+                }
+                // Too large to keep as a picture: painted through the widget's painter.
+                Color fill = 0;
+                Color rim = 0;
+                pictures_.ledColours(x, y, fill, rim);
+                painter.save();
+                painter.scale(1 / pictures_.layout().dpr, 1 / pictures_.layout().dpr);
+                pictures_.paintLed(painter, place, fill, rim);
+                painter.restore();
+            }
+            row[w] = 0;
+        }
+    }
+    unshownTop_ = 0;
+    unshownBottom_ = -1;
+    // The LEDs changed one by one join the moved ones that the cache lacks, so that the
+    // next changes ask for their repaint again.
+    if (!dirty_.empty()) {
+        const auto size = static_cast<std::size_t>(leds_.rows()) * words;
+        if (pending_.size() != size || pendingWords_ != words) {
+            pending_.assign(size, 0); // none yet: no text has moved on this grid
+            pendingWords_ = words;
+            pendingTop_ = 0;
+            pendingBottom_ = -1;
+        }
+        for (const int i : dirty_) {
+            waiting_[static_cast<std::size_t>(i)] = 0;
+            const int x = i % columns;
+            const int y = i / columns;
+            pending_[static_cast<std::size_t>(y) * words + static_cast<std::size_t>(x / 64)] |=
+                std::uint64_t{1} << (x % 64);
+            if (pendingTop_ > pendingBottom_) {
+                pendingTop_ = y;
+                pendingBottom_ = y;
+            } else {
+                pendingTop_ = std::min(pendingTop_, y);
+                pendingBottom_ = std::max(pendingBottom_, y);
+            }
+        }
+        dirty_.clear();
+    }
+}
+
+void LedDrawing::afterBackingPaint(const QImage& target, const QPoint& origin,
+                                   const QRegion& region, const QRegion& asked, bool isCovered) {
+    const bool whole = (QRegion(widget_.rect()) - region).isEmpty();
+    if (whole) {
+        shown_.valid = true;
+    } else if (!sameBuffer(target, origin)) {
+        shown_.valid = false; // another buffer: only a paint of the whole widget fills it
+    }
+    // Every LED changed since the last paint is shown once all that was asked is painted,
+    // with no burst still to ask for its box.
+    if ((whole || (asked - region).isEmpty()) && unshown_.empty()) {
+        clearUnshownBits();
+    }
+    shown_.bits = target.constBits();
+    shown_.size = target.size();
+    shown_.bytesPerLine = target.bytesPerLine();
+    shown_.origin = origin;
+    shown_.covered = isCovered;
+}
+
 void LedDrawing::paint(QPainter& painter, const QRegion& region) {
     // A paint ends a burst: the next changes may ask for their own rectangles again.
     burstSize_ = 0;
     if (!ensureCache()) {
         dropDirty();
+        shown_.valid = false;
+        asked_ = QRegion();
         paintWithoutCache(painter, region);
         return;
     }
+    QPoint origin;
+    QImage* target = backingImage(painter, origin);
+    if (target != nullptr) {
+        const QRegion asked = std::exchange(asked_, QRegion());
+        bool isCovered = false;
+        const bool others = othersOver(region, asked, isCovered);
+        if (shown_.valid && !others && !shown_.covered && sameBuffer(*target, origin) &&
+            !pictures_.layout().thumbnail() && !pictures_.layout().empty() && unshown_.empty() &&
+            (region - asked).isEmpty()) {
+            paintChangesOnly(painter, *target, origin);
+            return;
+        }
+        copyFromCache(painter, region);
+        afterBackingPaint(*target, origin, region, asked, isCovered);
+        return;
+    }
+    copyFromCache(painter, region);
+}
+
+void LedDrawing::copyFromCache(QPainter& painter, const QRegion& region) {
     flushDirty();
     // Copied pixel for pixel in device pixels, never scaled. A tall piece goes in bands:
     // the raster engine hands a copy of more lines to its thread pool, which costs a

@@ -5,6 +5,7 @@
 #include "led_pictures.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
@@ -19,7 +20,9 @@ namespace glimmra {
 // paint only copies it; a widget too large for a cache, or with LEDs of 48 x 48 device
 // pixels or more, has its LEDs' pictures copied straight onto the screen instead. It also sees that
 // every change reaches the screen: the first LEDs of a burst ask for their own rectangles at once,
-// the rest for their box when the burst is over.
+// the rest for their box when the burst is over. A paint into the window's backing store that
+// still holds the last picture, and that only this drawing asked for, draws just the LEDs that
+// changed since, straight into it; the cache catches up when another paint needs it.
 class LedDrawing final : public LedMatrix::Observer {
 public:
     using Color = glimmra::Color;
@@ -50,6 +53,8 @@ private:
     QSize deviceSize(qreal dpr) const;
     QRect toLogical(const QRect& device) const;
     void drawLed(int x, int y);
+    // Where an LED's body is drawn, in the widget's device pixels.
+    QRect spritePlace(int x, int y) const;
     bool ensureCache();
     void paintWithoutCache(QPainter& painter, const QRegion& region);
     void endBurst();
@@ -59,6 +64,21 @@ private:
     void flushDirty();
     void flushPending();
     void dropDirty();
+    // The backing store's image when the painter draws into it unscaled at whole device
+    // pixels, with the widget's device origin in it; null otherwise.
+    QImage* backingImage(QPainter& painter, QPoint& origin) const;
+    // Whether another widget may have pixels in the region that a paint of only the changed
+    // LEDs would leave standing; shownOver: one is shown over the region now.
+    bool othersOver(const QRegion& region, const QRegion& asked, bool& shownOver) const;
+    void markUnshown(int x, int y);
+    void clearUnshownBits();
+    bool sameBuffer(const QImage& image, const QPoint& origin) const;
+    void copyFromCache(QPainter& painter, const QRegion& region);
+    void paintChangesOnly(QPainter& painter, QImage& target, const QPoint& origin);
+    void afterBackingPaint(const QImage& target, const QPoint& origin, const QRegion& region,
+                           const QRegion& asked, bool isCovered);
+    void ask(const QRect& logical);
+    void ask(const QRegion& logical);
 
     QWidget& widget_;
     const LedMatrix& leds_;
@@ -87,6 +107,24 @@ private:
     int burstSize_ = 0;
     std::vector<QRect> unshown_;
     bool burstEndQueued_ = false;
+
+    // The window's backing store as the last paint into it left it: which buffer, where this
+    // widget lies in it, whether it holds the picture but for the LEDs flagged in
+    // unshownBits_ (a bit per LED, as pending_), and whether another widget lay over this one.
+    struct Shown {
+        const uchar* bits = nullptr;
+        QSize size;
+        qsizetype bytesPerLine = 0;
+        QPoint origin;
+        bool valid = false;
+        bool covered = true;
+    };
+    Shown shown_;
+    std::vector<std::uint64_t> unshownBits_;
+    int unshownTop_ = 0;
+    int unshownBottom_ = -1;
+    // What this drawing asked to be repainted since the last paint into the backing store.
+    QRegion asked_;
 
     // Each column's and row's sprite place in device pixels while the cache is valid.
     std::vector<int> spriteLefts_;

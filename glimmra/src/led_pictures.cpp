@@ -203,22 +203,20 @@ const QImage* LedPictures::sprite(int width, int height, Color fill, Color rim) 
         return nullptr;
     }
     const SpriteKey key{width, height, fill, rim};
-    if (lastSprite_ && lastSpriteKey_ == key) {
-        return lastSprite_;
+    if (recent_[last_].image && recent_[last_].key == key) {
+        return recent_[last_].image;
     }
-    // A moving text asks for the lit and the unlit picture in turns.
-    if (otherSprite_ && otherSpriteKey_ == key) {
-        std::swap(lastSprite_, otherSprite_);
-        std::swap(lastSpriteKey_, otherSpriteKey_);
-        return lastSprite_;
+    // Switching between the two last ones moves no keys.
+    const int other = 1 - last_;
+    if (recent_[other].image && recent_[other].key == key) {
+        last_ = other;
+        return recent_[other].image;
     }
-    otherSprite_ = lastSprite_;
-    otherSpriteKey_ = lastSpriteKey_;
     const auto found = sprites_.find(key);
     if (found != sprites_.end()) {
-        lastSpriteKey_ = key;
-        lastSprite_ = &found->second;
-        return lastSprite_;
+        recent_[other] = {key, &found->second};
+        last_ = other;
+        return &found->second;
     }
     if (sprites_.size() > 4096) {
         // Thousands of own colours: start again rather than grow without bound.
@@ -231,9 +229,10 @@ const QImage* LedPictures::sprite(int width, int height, Color fill, Color rim) 
     QPainter painter(&image);
     paintLed(painter, image.rect(), fill, rim);
     painter.end();
-    lastSprite_ = &sprites_.emplace(key, std::move(image)).first->second;
-    lastSpriteKey_ = key;
-    return lastSprite_;
+    const QImage* made = &sprites_.emplace(key, std::move(image)).first->second;
+    recent_[1 - last_] = {key, made};
+    last_ = 1 - last_;
+    return made;
 }
 
 bool LedPictures::ledColours(int x, int y, Color& fill, Color& rim) const {
@@ -256,8 +255,19 @@ bool LedPictures::ledColours(int x, int y, Color& fill, Color& rim) const {
 }
 
 void LedPictures::drawLed(QImage& target, const QRect& place, int x, int y) {
-    if (place.isEmpty()) {
+    if (copyLed(target, place, x, y)) {
         return;
+    }
+    Color fill = 0;
+    Color rim = 0;
+    ledColours(x, y, fill, rim);
+    QPainter painter(&target);
+    paintLed(painter, place, fill, rim);
+}
+
+bool LedPictures::copyLed(QImage& target, const QRect& place, int x, int y) {
+    if (place.isEmpty()) {
+        return true;
     }
     // Callers hold the target detached: constBits() does not copy, and writing through
     // it is safe because they are the image's only owner.
@@ -273,14 +283,12 @@ void LedPictures::drawLed(QImage& target, const QRect& place, int x, int y) {
             auto* line = reinterpret_cast<QRgb*>(first + r * bytesPerLine);
             std::fill(line, line + place.width(), background);
         }
-        return;
+        return true;
     }
     // Every LED of one colour looks the same: copy its picture in.
     const QImage* picture = sprite(place.width(), place.height(), fill, rim);
     if (!picture) {
-        QPainter painter(&target);
-        paintLed(painter, place, fill, rim);
-        return;
+        return false;
     }
     const uchar* source = picture->constBits();
     const qsizetype sourceLine = picture->bytesPerLine();
@@ -288,6 +296,7 @@ void LedPictures::drawLed(QImage& target, const QRect& place, int x, int y) {
     for (int r = 0; r < place.height(); ++r) {
         copyRow(first + r * bytesPerLine, source + r * sourceLine, rowBytes);
     }
+    return true;
 }
 
 void LedPictures::drawThumbnail(QImage& target, const QRect& pixels,
@@ -323,8 +332,8 @@ void LedPictures::clear() {
     // unordered_map keeps its elements in place, so the last one found stays valid
     // until the map is cleared.
     sprites_.clear();
-    lastSprite_ = nullptr;
-    otherSprite_ = nullptr;
+    recent_[0].image = nullptr;
+    recent_[1].image = nullptr;
     rims_.clear();
 }
 

@@ -39,6 +39,9 @@ public:
     void paintLed(QPainter& painter, const QRect& place, Color fill, Color rim) const;
     // Draws the LED (x, y) at its place in an RGB32 image that is held detached.
     void drawLed(QImage& target, const QRect& place, int x, int y);
+    // The same without a painter of its own, for an image another painter holds: false,
+    // with nothing drawn, for an LED too large to keep as a picture.
+    bool copyLed(QImage& target, const QRect& place, int x, int y);
     // Draws the thumbnail's pixels of a device rectangle into an RGB32 image, held
     // detached, whose top-left pixel is the device pixel targetOrigin.
     void drawThumbnail(QImage& target, const QRect& pixels, const QPoint& targetOrigin) const;
@@ -70,10 +73,14 @@ private:
     std::unordered_map<SpriteKey, QImage, SpriteKeyHash> sprites_;
     // The rim chosen for each body size at the current look and density.
     mutable std::unordered_map<std::uint64_t, QMargins> rims_;
-    SpriteKey lastSpriteKey_{0, 0, 0, 0};
-    const QImage* lastSprite_ = nullptr;
-    SpriteKey otherSpriteKey_{0, 0, 0, 0};
-    const QImage* otherSprite_ = nullptr;
+    // The two pictures found last, recent_[last_] the latest: a moving text asks for the
+    // lit and the unlit one in turns.
+    struct Recent {
+        SpriteKey key{0, 0, 0, 0};
+        const QImage* image = nullptr;
+    };
+    Recent recent_[2];
+    int last_ = 0;
 };
 
 } // namespace glimmra

@@ -193,6 +193,33 @@ Script randomScript(std::uint32_t seed) {
 
 const Change helloWorld = [](usrGlimmra& w) { w.PrintText(0, 0, QStringLiteral("Hello World")); };
 
+// The same text printed at a column, as a ticker moves it one column a step.
+Change textAt(int x) {
+    return [x](usrGlimmra& w) { w.PrintText(x, 4, QStringLiteral("Hello World")); };
+}
+
+// A widget of its own over LEDs and gaps of the text's line, shown or hidden; painted
+// alone at once where asked, so that its pixels are in the window without the LEDs'.
+Change cover(bool shown, bool paintAlone = false) {
+    return [=](usrGlimmra& w) {
+        auto* over = w.findChild<QWidget*>(QStringLiteral("cover"));
+        if (over == nullptr) {
+            over = new QWidget(&w);
+            over->setObjectName(QStringLiteral("cover"));
+            over->setAutoFillBackground(true);
+            QPalette palette = over->palette();
+            palette.setColor(QPalette::Window, Qt::red);
+            over->setPalette(palette);
+            over->setGeometry(305, 45, 63, 31);
+            over->hide();
+        }
+        over->setVisible(shown);
+        if (shown && paintAlone && w.isVisible()) {
+            over->repaint();
+        }
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
@@ -203,6 +230,7 @@ class TestWidgetScreen : public QObject {
 private slots:
     void screenShowsTheState_data();
     void screenShowsTheState();
+    void movingTextInAWindowWithAlpha();
 };
 
 void TestWidgetScreen::screenShowsTheState_data() {
@@ -219,6 +247,27 @@ void TestWidgetScreen::screenShowsTheState_data() {
                                                   }}};
     QTest::newRow("text from inside processEvents")
         << Script{{Step::Queued, helloWorld}, {Step::ProcessEvents}, {Step::RepaintLed, {}, {}}};
+    // What another widget leaves in the window must not stay when the moved text is
+    // repainted: whether it was painted with the LEDs or alone, shown or hidden.
+    const Script moving{{Step::Now, textAt(30)},
+                        {Step::ProcessEvents},
+                        {Step::Now, textAt(29)},
+                        {Step::ProcessEvents}};
+    QTest::newRow("a moving text, a widget shown over it, then hidden")
+        << moving +
+               Script{{Step::Now, cover(true)}, {Step::Now, textAt(28)}, {Step::ProcessEvents},
+                      {Step::Now, textAt(27)},  {Step::ProcessEvents},   {Step::Now, cover(false)},
+                      {Step::Now, textAt(26)},  {Step::ProcessEvents},   {Step::Now, textAt(25)}};
+    QTest::newRow("a moving text, a widget over it painted alone, hidden with the next step")
+        << moving + Script{{Step::Now, cover(true, true)},
+                           {Step::Now, cover(false)},
+                           {Step::Now, textAt(28)},
+                           {Step::ProcessEvents},
+                           {Step::Now, textAt(27)}};
+    QTest::newRow("a moving text, a widget over it painted alone, hidden after the next step")
+        << moving + Script{{Step::Now, cover(true, true)}, {Step::Now, textAt(28)},
+                           {Step::Now, cover(false)},      {Step::ProcessEvents},
+                           {Step::Now, textAt(27)},        {Step::ProcessEvents}};
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         QTest::addRow("random interleaving, seed %u", seed) << randomScript(seed);
     }
@@ -276,6 +325,24 @@ void TestWidgetScreen::screenShowsTheState() {
 
     const QImage expected = pixels(fresh.grab());
     QCOMPARE(pixels(w.grab()), expected);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(w) == expected,
+                              qPrintable(staleLeds(w, onScreen(w), expected)), 1000);
+}
+
+// A window with alpha has each region it repaints cleared first, so no paint there may
+// count on the last picture.
+void TestWidgetScreen::movingTextInAWindowWithAlpha() {
+    usrGlimmra w;
+    setUp(w);
+    w.setAttribute(Qt::WA_TranslucentBackground);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int x = 30; x > 20; --x) {
+        textAt(x)(w);
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(50);
+    const QImage expected = pixels(w.grab());
     QTRY_VERIFY2_WITH_TIMEOUT(onScreen(w) == expected,
                               qPrintable(staleLeds(w, onScreen(w), expected)), 1000);
 }
