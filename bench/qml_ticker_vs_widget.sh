@@ -16,61 +16,9 @@ seconds=${5:-8}
 size=1200x160
 goal=1.5
 
-display=""
-for n in ${BENCH_DISPLAYS:-$(seq 200 209)}; do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
-
-work=$(mktemp -d)
-Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-app=""
-cleanup() {
-    [ -z "$app" ] || kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-
-# Nanoseconds on the CPU of a process, all its threads.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'; }
-
-# Prints "program% server%" for one program.
-measure() {
-    local caption=$1
-    shift
-    kill -0 "$xvfb" 2>/dev/null || { echo "the X server on $display has gone" >&2; exit 1; }
-    DISPLAY=$display QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QML_IMPORT_PATH=$qml_dir \
-        "$@" >/dev/null 2>&1 &
-    app=$!
-    local window=""
-    for _ in $(seq 300); do
-        window=$(DISPLAY=$display xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -1) &&
-            [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "no window '$caption'" >&2; exit 1; }
-    DISPLAY=$display xdotool windowsize "$window" "${size%x*}" "${size#*x}"
-    sleep 1.5 # past start-up and the new size
-    local a0 x0 t0 a1 x1 t1
-    a0=$(cpu_ns "$app")
-    x0=$(cpu_ns "$xvfb")
-    t0=$(date +%s.%N)
-    sleep "$seconds"
-    a1=$(cpu_ns "$app")
-    x1=$(cpu_ns "$xvfb")
-    t1=$(date +%s.%N)
-    kill "$app"
-    wait "$app" 2>/dev/null || true
-    app=""
-    awk -v a0="$a0" -v a1="$a1" -v x0="$x0" -v x1="$x1" -v t0="$t0" -v t1="$t1" \
-        'BEGIN { w = (t1 - t0) * 1e9; printf "%.3f %.3f\n", 100 * (a1 - a0) / w, 100 * (x1 - x0) / w }'
-}
+source "$(dirname "$0")/support/side_by_side.sh"
+side_by_side_env=(QT_QUICK_BACKEND=software QML_IMPORT_PATH="$qml_dir")
+side_by_side_start
 
 results=$work/results
 : >"$results"
@@ -79,9 +27,9 @@ for round in $(seq "$rounds"); do
     if [ $((round % 2)) = 1 ]; then order=(widget qml); else order=(qml widget); fi
     for who in "${order[@]}"; do
         if [ "$who" = widget ]; then
-            line=$(measure "QX-Glimmra-Laufschrift" "$ticker")
+            line=$(side_by_side_measure "QX-Glimmra-Laufschrift" "$size" "$ticker")
         else
-            line=$(measure "QML-Laufschrift" "$qml_ticker")
+            line=$(side_by_side_measure "QML-Laufschrift" "$size" "$qml_ticker")
         fi
         [ -n "$line" ] || exit 1
         echo "$round $who $line" | tee -a "$results" >&2
