@@ -1,6 +1,7 @@
 #include "led_matrix_item.h"
 
 #include "led_matrix_accessible.h"
+#include "led_painted_node.h"
 #include "led_tiles_node.h"
 
 #include <Glimmra/input.h>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <cmath>
 
 namespace glimmra::quick {
@@ -321,15 +323,26 @@ QSGNode* LedMatrixItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     // The GUI thread waits while this runs: the panel is not touched meanwhile.
     const QList<QRect> changed = panel_.render();
     const QImage& image = panel_.image();
-    auto* node = static_cast<LedTilesNode*>(old);
     if (image.isNull()) {
-        delete node;
+        delete old;
         return nullptr;
     }
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    // The software renderer leaves a fractional scale's last device pixels to no image
+    // node: there the picture is painted in device pixels.
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* node = static_cast<LedPaintedNode*>(old);
+        if (!node) {
+            node = new LedPaintedNode(*window());
+        }
+        node->sync(image, dpr);
+        return node;
+    }
+    auto* node = static_cast<LedTilesNode*>(old);
     if (!node) {
         node = new LedTilesNode;
     }
-    node->sync(*window(), image, changed, window()->effectiveDevicePixelRatio());
+    node->sync(*window(), image, changed, dpr);
     return node;
 }
 

@@ -15,7 +15,8 @@ namespace glimmra::quick {
 // The LED matrix as a Qt Quick item: usrGlimmra's grid, character set, text and
 // pictures (through glimmra::LedPanel), its properties in lower camel case, its calls as
 // methods and its mouse as signals in LED coordinates. The LEDs reach the scene graph
-// as textures of the picture, in tiles, so that a change uploads only its tiles.
+// as textures of the picture, in tiles, so that a change uploads only its tiles; under
+// the software renderer the picture is painted in device pixels instead.
 class LedMatrixItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(LedMatrix)
