@@ -329,8 +329,18 @@ QSGNode* LedMatrixItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     }
     const qreal dpr = window()->effectiveDevicePixelRatio();
     // The software renderer leaves a fractional scale's last device pixels to no image
-    // node: there the picture is painted in device pixels.
-    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    // node: there the picture is painted in device pixels, whole at each change. At a
+    // whole scale the tiles keep repaints to what changed. The ratio can change with
+    // the screen, so the old node may be of the other kind.
+    const bool painted =
+        window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software &&
+        dpr != std::floor(dpr);
+    const bool oldPainted = old && old->type() == QSGNode::RenderNodeType;
+    if (old && oldPainted != painted) {
+        delete old;
+        old = nullptr;
+    }
+    if (painted) {
         auto* node = static_cast<LedPaintedNode*>(old);
         if (!node) {
             node = new LedPaintedNode(*window());

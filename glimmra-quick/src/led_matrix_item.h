@@ -16,7 +16,7 @@ namespace glimmra::quick {
 // pictures (through glimmra::LedPanel), its properties in lower camel case, its calls as
 // methods and its mouse as signals in LED coordinates. The LEDs reach the scene graph
 // as textures of the picture, in tiles, so that a change uploads only its tiles; under
-// the software renderer the picture is painted in device pixels instead.
+// the software renderer at a fractional scale the picture is painted in device pixels.
 class LedMatrixItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(LedMatrix)

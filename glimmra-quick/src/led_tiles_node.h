@@ -11,9 +11,9 @@ class QSGImageNode;
 
 namespace glimmra::quick {
 
-// The picture of the LEDs in the scene graph of a graphics API: tiles of it as
-// textures, each drawn pixel for pixel at its place, so that a change uploads only the
-// tiles it touches.
+// The picture of the LEDs in the scene graph (but for the software renderer at a
+// fractional scale): tiles of it as textures, each drawn pixel for pixel at its place,
+// so that a change uploads only the tiles it touches.
 class LedTilesNode final : public QSGNode {
 public:
     // Brings the tiles up to the image; changed holds the device rectangles drawn since
