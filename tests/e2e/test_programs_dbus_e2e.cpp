@@ -41,16 +41,12 @@ void TestProgramsDbusE2e::displayAndQuit_data() {
     QTest::addColumn<QString>("caption");
     // The display stands still long enough to compare it with a screenshot.
     QTest::addColumn<bool>("still");
-    QTest::newRow("dotpaint") << "dotpaint"
-                              << "QX-Glimmra-Draw" << true;
-    QTest::newRow("glyphforge") << "glyphforge"
-                                << "QX-Glimmra-ZeichenEditor" << true;
-    QTest::newRow("pegjump") << "pegjump"
-                             << "QX-Glimmra-Nimm" << true;
-    QTest::newRow("dotclock") << "dotclock"
-                              << "QX-Glimmra-Uhr" << false;
-    QTest::newRow("clockfx") << "clockfx"
-                             << "QX-Glimmra-Uhr 2" << false;
+    for (const e2e::Program& p : e2e::programs) {
+        if (qstrcmp(p.name, "tickertape") != 0) {
+            QTest::newRow(p.name) << QString::fromLatin1(p.name) << QString::fromLatin1(p.caption)
+                                  << p.still;
+        }
+    }
 }
 
 void TestProgramsDbusE2e::displayAndQuit() {

@@ -19,18 +19,10 @@ void TestSnapshotE2e::snapshotIsTheWindowsDisplay_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("still");
-    QTest::newRow("dotpaint") << "dotpaint"
-                              << "QX-Glimmra-Draw" << true;
-    QTest::newRow("glyphforge") << "glyphforge"
-                                << "QX-Glimmra-ZeichenEditor" << true;
-    QTest::newRow("pegjump") << "pegjump"
-                             << "QX-Glimmra-Nimm" << true;
-    QTest::newRow("tickertape") << "tickertape"
-                                << "QX-Glimmra-Laufschrift" << false;
-    QTest::newRow("dotclock") << "dotclock"
-                              << "QX-Glimmra-Uhr" << false;
-    QTest::newRow("clockfx") << "clockfx"
-                             << "QX-Glimmra-Uhr 2" << false;
+    for (const e2e::Program& p : e2e::programs) {
+        QTest::newRow(p.name) << QString::fromLatin1(p.name) << QString::fromLatin1(p.caption)
+                              << p.still;
+    }
 }
 
 void TestSnapshotE2e::snapshotIsTheWindowsDisplay() {

@@ -12,6 +12,19 @@
 
 namespace e2e {
 
+// The suite's programs with their main windows' captions; still: nothing on the display
+// moves by itself once it is shown (no clock, no ticker).
+struct Program {
+    const char* name;
+    const char* caption;
+    bool still;
+};
+inline constexpr Program programs[] = {
+    {"dotpaint", "QX-Glimmra-Draw", true}, {"glyphforge", "QX-Glimmra-ZeichenEditor", true},
+    {"pegjump", "QX-Glimmra-Nimm", true},  {"tickertape", "QX-Glimmra-Laufschrift", false},
+    {"dotclock", "QX-Glimmra-Uhr", false}, {"clockfx", "QX-Glimmra-Uhr 2", false},
+};
+
 // A private X server for one test: started on a free display, stopped with the object.
 // Programs run in it are driven with xdotool and photographed with ImageMagick.
 class XSession {
