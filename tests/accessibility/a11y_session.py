@@ -1,7 +1,8 @@
 """What the accessibility tests share: one private session a program, a private X
-server, and the list of checks."""
+server, the list of checks, and finding objects on the accessibility bus."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -57,3 +58,66 @@ def start_xvfb(first):
         server.kill()
         server.wait()
     raise SystemExit("no free X display")
+
+
+def fresh(acc):
+    # Names and states are read anew, not from the bus library's cache.
+    try:
+        acc.clear_cache()
+    except AttributeError:
+        pass
+    return acc
+
+
+def walk(acc):
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, role=None, name=None, pattern=None):
+    for acc in walk(root):
+        fresh(acc)
+        if role is not None and acc.getRoleName() != role:
+            continue
+        if name is not None and acc.name != name:
+            continue
+        if pattern is not None and not re.fullmatch(pattern, acc.name or ""):
+            continue
+        return acc
+    return None
+
+
+def text_of(acc):
+    try:
+        t = acc.queryText()
+    except NotImplementedError:
+        return None
+    return t.getText(0, -1)
+
+
+def wait_for(get, seconds=15):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = get()
+        if value:
+            return value
+        time.sleep(0.2)
+    return get()
+
+
+def application(name):
+    """The application of that name on the accessibility bus, once it has joined."""
+    import pyatspi  # only inside the private session
+
+    def look():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        return None
+    # A sanitized build on a busy machine may take a while to join the bus.
+    return wait_for(look, 40)

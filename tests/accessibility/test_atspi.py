@@ -13,7 +13,8 @@ import sys
 import tempfile
 import time
 
-from a11y_session import check, failures, run_each_in_own_session, start_xvfb
+from a11y_session import (application, check, failures, find, fresh, run_each_in_own_session,
+                          start_xvfb, text_of, wait_for, walk)
 
 PROGRAMS = ["dotclock", "clockfx", "tickertape", "pegjump", "glyphforge", "dotpaint"]
 run_each_in_own_session("GLIMMRA_ATSPI_SESSION", PROGRAMS)
@@ -22,66 +23,6 @@ import pyatspi  # noqa: E402  (only inside the private session)
 from gi.repository import GLib  # noqa: E402
 
 BIN = os.path.abspath(sys.argv[1])
-
-
-def fresh(acc):
-    # Names and states are read anew, not from the bus library's cache.
-    try:
-        acc.clear_cache()
-    except AttributeError:
-        pass
-    return acc
-
-
-def walk(acc):
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def find(root, role=None, name=None, pattern=None):
-    for acc in walk(root):
-        fresh(acc)
-        if role is not None and acc.getRoleName() != role:
-            continue
-        if name is not None and acc.name != name:
-            continue
-        if pattern is not None and not re.fullmatch(pattern, acc.name or ""):
-            continue
-        return acc
-    return None
-
-
-def text_of(acc):
-    try:
-        t = acc.queryText()
-    except NotImplementedError:
-        return None
-    return t.getText(0, -1)
-
-
-def wait_for(get, seconds=15):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = get()
-        if value:
-            return value
-        time.sleep(0.2)
-    return get()
-
-
-def application(name):
-    def look():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        return None
-    # A sanitized build on a busy machine may take a while to join the bus.
-    return wait_for(look, 40)
 
 
 def count_events(kind, source, seconds):

@@ -11,7 +11,8 @@ import subprocess
 import sys
 import time
 
-from a11y_session import check, failures, run_each_in_own_session, start_xvfb
+from a11y_session import (application, check, failures, find, run_each_in_own_session, start_xvfb,
+                          text_of, wait_for)
 
 QML_FILE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else ""
 if os.environ.get("GLIMMRA_ATSPI_QUICK_SESSION") != "1":
@@ -23,46 +24,6 @@ run_each_in_own_session("GLIMMRA_ATSPI_QUICK_SESSION", ["quick_view"])
 import pyatspi  # noqa: E402  (only inside the private session)
 
 BIN = os.path.abspath(sys.argv[1])
-
-
-def walk(acc):
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def find(root, role, name):
-    for acc in walk(root):
-        try:
-            acc.clear_cache()
-        except AttributeError:
-            pass
-        if acc.getRoleName() == role and acc.name == name:
-            return acc
-    return None
-
-
-def wait_for(get, seconds=20):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = get()
-        if value:
-            return value
-        time.sleep(0.2)
-    return get()
-
-
-def application(name):
-    def look():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        return None
-    return wait_for(look, 40)
 
 
 def main():
@@ -77,17 +38,14 @@ def main():
         app = application("quick_view")
         check(app is not None, "the QML view is on the accessibility bus")
         if app:
-            shown = wait_for(lambda: find(app, "label", "Hallo Welt"))
+            shown = wait_for(lambda: find(app, "label", "Hallo Welt"), 20)
             check(shown is not None, "the display is a label named by its printed text")
             named = find(app, "label", "Eigener Name")
             check(named is not None, "a display named by the program keeps its name")
-            changed = wait_for(lambda: find(app, "label", "Neu"))
+            changed = wait_for(lambda: find(app, "label", "Neu"), 20)
             check(changed is not None, "the name follows the printed text")
             if changed:
-                try:
-                    text = changed.queryText().getText(0, -1)
-                except NotImplementedError:
-                    text = None
+                text = text_of(changed)
                 check(text == "Neu", f"its text is the printed text: {text!r}")
                 # Each character has its cell's box, left to right on the display, and a
                 # point in a box gives its character back.
