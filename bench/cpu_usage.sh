@@ -8,14 +8,8 @@ caption=$2
 seconds=${3:-10}
 size=${4:-}
 
-display=""
-for n in $(seq 400 700); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
+source "$(dirname "$0")/support/x_display.sh"
+display=:$(free_display 400 700)
 
 Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -25,7 +19,7 @@ cleanup() {
     kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+wait_for_display "${display#:}" || true
 
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
 app=$!

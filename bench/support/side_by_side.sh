@@ -1,3 +1,5 @@
+source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
+
 # Sourced by the benchmarks that run two programs in turns in one X server and compare
 # their CPU load. Gives them the server, its clean-up and one measurement.
 #
@@ -11,7 +13,7 @@ side_by_side_start() {
     display=""
     local n
     for n in ${BENCH_DISPLAYS:-$(seq 200 209)}; do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        if free_display "$n" "$n" >/dev/null 2>&1; then
             display=":$n"
             break
         fi
@@ -23,7 +25,7 @@ side_by_side_start() {
     xvfb=$!
     app=""
     trap side_by_side_cleanup EXIT
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+    wait_for_display "${display#:}" || true
 }
 
 side_by_side_cleanup() {

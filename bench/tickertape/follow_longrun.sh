@@ -37,16 +37,9 @@ if [ -z "$program" ]; then
 fi
 program=$(realpath "$program")
 
+source bench/support/x_display.sh
 display=${FOLLOW_DISPLAY:-}
-if [ -z "$display" ]; then
-    for n in $(seq 150 400); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            display=$n
-            break
-        fi
-    done
-fi
-[ -n "$display" ] || { echo "follow_longrun: no free display" >&2; exit 1; }
+[ -n "$display" ] || display=$(free_display 150 400)
 if [ -e "/tmp/.X11-unix/X$display" ]; then
     echo "follow_longrun: display :$display is taken" >&2
     exit 1
@@ -65,7 +58,7 @@ trap cleanup EXIT
 
 "${pin[@]}" Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+wait_for_display "$display" || true
 export DISPLAY=":$display"
 
 log=$work/lines.log
